@@ -1,0 +1,41 @@
+// The two panel relay channels: each copies one panel slot (InputIndex) into
+// another (OutputIndex), late and in steps. The input is read from a snapshot
+// of the whole panel taken on the rising edge of its own Interval grid, so a
+// relay samples every 2 x Interval; each sampled change enters the channel's
+// queue, which writes it once it is Delay ms old.
+//
+// State is module-wide and owned by the frame driver; both snapshots of each
+// channel live in the record itself, created at load. [frame] only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "channels/timed_change_queue.h"
+#include "platform/host_abi.h"
+#include "settings/plugin_settings.h"
+
+using PanelSnapshot = std::array<int32_t, kPanelSlots>;
+
+struct PanelRelayChannel {
+  PanelSnapshot snapshot{};          // the panel at the last sampling
+  PanelSnapshot previousSnapshot{};  // the snapshot at the end of the previous frame
+  int32_t phase = 0;
+  int32_t previousPhase = 0;
+  bool snapshotTaken = false;  // this frame took a snapshot
+  TimedChangeQueue queue;      // starts with (0, 0): see InitRelayChannel
+};
+
+// A channel as it stands at load: zero snapshots, phase 0, queue (0, 0).
+// May allocate (the queue's first entry).
+void InitRelayChannel(PanelRelayChannel& c) noexcept;
+
+// The channel's frame step; does nothing unless both InputIndex and
+// OutputIndex name panel slots. Reads the panel as earlier steps of this
+// frame left it. [frame] May allocate (appends at most one entry).
+void RunRelayChannel(PanelRelayChannel& c, const PanelValue& settings, int32_t now,
+                     int32_t* panel) noexcept;
+
+// End-of-frame bookkeeping, run on every frame whatever the settings.
+// [frame] Does not allocate.
+void EndRelayFrame(PanelRelayChannel& c) noexcept;

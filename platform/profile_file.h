@@ -1,0 +1,58 @@
+// The POSIX half's profile (INI) files, read and written the way the Windows
+// profile functions do, so that a file typed by hand on Windows reads the
+// same on every build:
+// - lines end at any run of CR and LF; each line is trimmed of blanks (space,
+//   tab, CR, LF, VT, FF, ^Z); blank lines are ignored;
+// - "[name]" starts a section (text after the last ']' is ignored); a '['
+//   line without ']' is an ordinary line; lines before the first header
+//   belong to no section;
+// - sections and keys match case-insensitively after trimming, and only the
+//   first section of a name is searched; a key line splits at its first '=',
+//   and the first line of the section with the key's name wins;
+// - there is no comment syntax: ';' and '#' lines are keys that never match;
+// - a UTF-8 byte-order mark is skipped; a file opening with a UTF-16 mark is
+//   UTF-16 in that byte order.
+// Writing keeps every byte it does not change: a value is replaced in place,
+// a new key goes after the last line of its section, a new section at the
+// end; new lines end in CRLF.
+//
+// Pure functions over text in memory; called by the POSIX profile functions
+// ([attach]). They allocate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace profile {
+
+enum class Encoding { Bytes, Utf16LE, Utf16BE };
+
+// A file's text as code units: bytes for 8-bit files, UTF-16 units for UTF-16
+// files. `bodyStart` skips the byte-order mark, which stays in `units`.
+struct ProfileText {
+  Encoding encoding = Encoding::Bytes;
+  std::u16string units;
+  size_t bodyStart = 0;
+};
+
+ProfileText Decode(std::string_view bytes);
+std::string Encode(const ProfileText& text);
+
+// The value of `key` in the first section named `section`, trimmed and with
+// one pair of matching quotes removed. False when no line of that section
+// has that name; a line without '=' gives an empty value.
+bool FindValue(const ProfileText& text, std::string_view section, std::string_view key,
+               std::u16string& value);
+
+// How the profile functions read a value as an integer: optional blanks, at
+// most one sign, a lower-case 0x / 0o / 0b prefix for base 16 / 8 / 2, else
+// decimal; digits wrap into 32 bits; the first other character ends the
+// number; no digits gives 0, an empty value gives `fallback`.
+int32_t ParseInt(std::u16string_view value, int32_t fallback);
+
+// Makes `key` in `section` hold `value` (ASCII).
+void SetValue(ProfileText& text, std::string_view section, std::string_view key,
+              std::string_view value);
+
+}  // namespace profile

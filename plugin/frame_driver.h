@@ -1,0 +1,46 @@
+// The module's state and the per-frame driver behind Elapse.
+//
+// ModuleState is the one instance of everything the host calls change: the
+// latch of handle and door inputs and the four display channels. It is
+// created at load and owned by the entry points; tests build their own.
+// All calls come from the host's simulation thread.
+#pragma once
+
+#include <cstdint>
+
+#include "channels/notch_channels.h"
+#include "channels/relay_channels.h"
+#include "platform/host_abi.h"
+#include "settings/plugin_settings.h"
+
+// The most recent handle and door inputs; all zero (doors open) at load.
+struct HandleLatch {
+  int32_t brake = 0;
+  int32_t power = 0;
+  int32_t reverser = 0;
+  bool doorsClosed = false;
+  int32_t lastFrameTime = 0;  // clock time of the most recent Elapse
+};
+
+struct ModuleState {
+  HandleLatch latch;
+  NotchChannels notches;
+  PanelRelayChannel firstRelay;
+  PanelRelayChannel secondRelay;
+};
+
+// Puts `state` into its load-time condition. May allocate (the relay queues'
+// starting entries).
+void InitModuleState(ModuleState& state) noexcept;
+
+// One frame: builds the handle command from the latch (reverser only while
+// the doors are closed), runs the power, brake, first and second relay
+// channels in that order against `panel` (256 slots) with the settings as
+// they stand now, then the end-of-frame bookkeeping of all channels.
+// [frame] Allocates only when a channel appends a change.
+HandleCommand RunFrame(ModuleState& state, const PluginSettings& settings, int32_t now,
+                       int32_t* panel) noexcept;
+
+// What Initialize does: seeds both notch queues with the last frame time and
+// the latched notches. [host] May allocate (one entry per notch queue).
+void SeedFromLatch(ModuleState& state) noexcept;

@@ -1,0 +1,63 @@
+#include "settings/settings_startup.h"
+
+#include <cctype>
+
+#include "platform/platform.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+// Constant-initialised: the defaults are in place before any dynamic
+// initialisation of the module runs, and so before the first file is read.
+constinit PluginSettings g_settings;
+
+bool EndsWithNoCase(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ending.size());
+  for (size_t i = 0; i < ending.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(tail[i])) != ending[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PluginSettings& ModuleSettings() noexcept { return g_settings; }
+
+bool LoadSettings(PluginSettings& settings, const char* path) noexcept {
+  if (path == nullptr || *path == '\0') path = PluginSettings::DefaultSettingsPath;
+  if (!platform::PathExists(path)) return false;
+  ExchangeSettings(settings, path, ExchangeMode::Read);
+  return true;
+}
+
+bool SettingsPathFor(std::string_view modulePath, std::string& out) {
+  const size_t separator = modulePath.find_last_of("/\\");
+  const std::string_view name =
+      separator == std::string_view::npos ? modulePath : modulePath.substr(separator + 1);
+  for (std::string_view ending : {std::string_view(".dll"), std::string_view(".so")}) {
+    if (EndsWithNoCase(name, ending)) {
+      out.assign(modulePath.substr(0, modulePath.size() - ending.size()));
+      out += ".ini";
+      return true;
+    }
+  }
+  return false;
+}
+
+void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept {
+  LoadSettings(settings, "");
+}
+
+void ReloadBesideModule(PluginSettings& settings, const char* modulePath) noexcept {
+  if (modulePath == nullptr) return;
+  try {
+    std::string path;
+    if (!SettingsPathFor(modulePath, path)) return;
+    if (!LoadSettings(settings, path.c_str())) {
+      ExchangeSettings(settings, path.c_str(), ExchangeMode::Write);
+    }
+  } catch (...) {
+    // Out of memory while building the path: keep the values held.
+  }
+}

@@ -1,0 +1,41 @@
+// Where the settings file lies and when it is read or created.
+//
+// Two places: "./Marovane.ini" in the process's current directory, read once
+// while the module loads, and the file beside the module (its own path with
+// the ".dll" ending turned into ".ini"), read over it on process attach and
+// again on every thread attach, or created from the values in memory when it
+// is missing. The module never rewrites an existing file.
+//
+// Called by the platform layer: [attach] for everything here. The attach
+// notification reports success whatever happens, so nothing here fails.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "settings/plugin_settings.h"
+
+// The one settings record of the loaded module; it holds the defaults from
+// before any code of the module runs. Does not allocate.
+PluginSettings& ModuleSettings() noexcept;
+
+// Reads the file at `path` (the current-directory default when empty) over
+// `settings` if a file or directory of that name exists, and says whether
+// it did. May allocate.
+bool LoadSettings(PluginSettings& settings, const char* path) noexcept;
+
+// The module's settings path: the module path with the ending of its file
+// name, ".dll" in any case or ".so", turned into ".ini". False when the file
+// name has neither ending, so that no file is ever read or created under a
+// name other than the module's own. May allocate.
+bool SettingsPathFor(std::string_view modulePath, std::string& out);
+
+// Load-time stage, run by module-static initialisation: reads
+// "./Marovane.ini" over the defaults if it exists.
+void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept;
+
+// Attach stage, run on process attach and on every thread attach: reads the
+// file beside the module over the settings, or creates it from them when it
+// does not exist. A null `modulePath` (unknown or possibly cut short) does
+// nothing. May allocate.
+void ReloadBesideModule(PluginSettings& settings, const char* modulePath) noexcept;
