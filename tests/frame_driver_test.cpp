@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <thread>
 
 #include "harness.h"
 
@@ -35,7 +37,7 @@ TEST(FrameDriver, HandleValuesPassUnchangedAndAtOnce) {
   h.state.latch.doorsClosed = true;
   for (int32_t v : {0, -1, 5, INT32_MIN, INT32_MAX}) {
     h.state.latch.brake = v;
-    h.state.latch.power = -v;
+    h.state.latch.power = static_cast<int32_t>(0u - static_cast<uint32_t>(v));
     h.state.latch.reverser = v;
     const HandleCommand c = h.Frame(v);
     EXPECT_EQ(c.Brake, v);
@@ -108,6 +110,35 @@ TEST(FrameDriver, StartsWithTheLoadTimeState) {
   EXPECT_EQ(h.state.latch.lastFrameTime, 0);
   EXPECT_EQ(Entries(h.state.firstRelay.queue), (EntryList{{0, 0}}));
   EXPECT_EQ(Entries(h.state.secondRelay.queue), (EntryList{{0, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A reload rewrites the settings from another thread while frames run; run
+// under ThreadSanitizer this must report nothing.
+TEST(FrameDriver, SettingsRewrittenWhileFramesRun) {
+  Harness h;
+  std::atomic<bool> done{false};
+  std::thread reload([&] {
+    for (int round = 0; !done.load(); ++round) {
+      for (const SettingRow& row : kSettingRows) {
+        Write(row.field(h.settings), round % 2 ? row.defaultValue : 20 + round % 7);
+      }
+    }
+  });
+  for (int32_t t = 0; t < 200000; t += 16) {
+    h.state.latch.power = t / 1000 % 5;
+    h.panel[20 + t / 500 % 7] = t;
+    h.Frame(t);
+  }
+  done = true;
+  reload.join();
+  for (const SettingRow& row : kSettingRows) {
+    const int32_t v = ReadRow(h.settings, row);
+    EXPECT_TRUE(v == row.defaultValue || (v >= 20 && v < 27)) << row.name << " = " << v;
+  }
 }
 
 }  // namespace
