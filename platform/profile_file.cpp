@@ -167,7 +167,7 @@ bool FindValue(const ProfileText& text, std::string_view section, std::string_vi
 int32_t ParseInt(std::u16string_view value, int32_t fallback) {
   if (value.empty()) return fallback;
   size_t i = 0;
-  while (i < value.size() && IsBlank(value[i])) ++i;
+  while (i < value.size() && value[i] <= u' ') ++i;  // any control character or space
   bool negative = false;
   if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) negative = value[i++] == u'-';
   uint32_t base = 10;

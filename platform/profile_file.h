@@ -45,10 +45,11 @@ std::string Encode(const ProfileText& text);
 bool FindValue(const ProfileText& text, std::string_view section, std::string_view key,
                std::u16string& value);
 
-// How the profile functions read a value as an integer: optional blanks, at
-// most one sign, a lower-case 0x / 0o / 0b prefix for base 16 / 8 / 2, else
-// decimal; digits wrap into 32 bits; the first other character ends the
-// number; no digits gives 0, an empty value gives `fallback`.
+// How the profile functions read a value as an integer: optional leading
+// spaces and control characters, at most one sign, a lower-case 0x / 0o / 0b
+// prefix for base 16 / 8 / 2, else decimal; digits wrap into 32 bits; the
+// first other character ends the number; no digits gives 0, an empty value
+// gives `fallback`.
 int32_t ParseInt(std::u16string_view value, int32_t fallback);
 
 // Makes `key` in `section` hold `value` (ASCII).

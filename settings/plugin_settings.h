@@ -90,6 +90,3 @@ inline int32_t ReadRow(const PluginSettings& s, const SettingRow& row) noexcept 
   // The accessor only takes the field's address; reading through it is const.
   return Read(row.field(const_cast<PluginSettings&>(s)));
 }
-
-// Puts every field back to its default. [attach] Does not allocate.
-void ResetToDefaults(PluginSettings& s) noexcept;
