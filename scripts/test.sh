@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Runs every test: the native build, its sanitizer builds, and (once the
-# Windows presets exist) the DLLs under Wine. Installs what is missing first.
+# Runs every test: the native build with its sanitizer builds, then both
+# Windows DLLs under Wine. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
 
-for preset in linux linux-sanitize linux-tsan; do
+# One throwaway Wine prefix per run, shared by both Windows presets; the
+# first Wine test creates it.
+rm -rf build/wineprefix
+export WINEDEBUG=-all
+
+for preset in linux linux-sanitize linux-tsan windows-x86 windows-x64; do
   echo "== $preset" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+rm -rf build/wineprefix

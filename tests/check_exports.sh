@@ -10,7 +10,7 @@ expected=$(printf '%s\n' "$@" | sort)
 case $kind in
   elf) actual=$(nm -D --defined-only "$module" | awk '$2 ~ /^[TtWw]$/ {print $3}' | sort) ;;
   pe)
-    dump=$(objdump -p "$module")
+    dump=$("${OBJDUMP:-objdump}" -p "$module")
     actual=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | awk '/\[/ && NR > 1 {print $NF}' | sort)
     imports=$(grep -i 'DLL Name:' <<<"$dump" | awk '{print $3}')
     bad=$(grep -viE '^(KERNEL32|msvcrt|USER32|ADVAPI32|api-ms-win-[a-z0-9-]+|ucrtbase)\.dll$' <<<"$imports" || true)

@@ -1,0 +1,19 @@
+// What the test stand needs from the operating system, one source file per OS.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// "posix" or "windows": the word a scenario's "on" steps name.
+extern const char* const kSystem;
+
+// Loads a module file; on failure returns null and says why in `error`.
+void* OpenModule(const std::string& path, std::string& error);
+void* FindEntry(void* module, const char* name);
+void CloseModule(void* module);
+
+// Starts a thread that runs fn(arg) and waits for it to end.
+void RunThread(void (*fn)(void*), void* arg);
+
+}  // namespace host
