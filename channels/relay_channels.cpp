@@ -21,12 +21,13 @@ void RunRelayChannel(PanelRelayChannel& c, const PanelValue& settings, int32_t n
     c.phase = SamplePhase(now, interval);
     take = c.previousPhase == 0 && c.phase == 1;
   }
+  // Between snapshots the snapshot and the previous one agree (see
+  // EndRelayFrame), so only a frame that takes one can see a change.
   if (take) {
     std::copy_n(panel, kPanelSlots, c.snapshot.begin());
     c.snapshotTaken = true;
+    if (c.snapshot[input] != c.previousSnapshot[input]) AppendChange(c.queue, now, c.snapshot[input]);
   }
-
-  if (c.snapshot[input] != c.previousSnapshot[input]) AppendChange(c.queue, now, c.snapshot[input]);
   ReleaseDue(c.queue, now, Read(settings.Delay), Read(settings.SaveDataNumber), panel[output]);
 }
 

@@ -1,6 +1,8 @@
 #include "channels/timed_change_queue.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -10,7 +12,7 @@ constexpr uint32_t kMaxCapacity = uint32_t{1} << 31;
 
 void PopFront(TimedChangeQueue& q) noexcept {
   if (q.count >= 2 && QueueAt(q, 1).time < QueueAt(q, 0).time) --q.timeDescents;
-  q.head = (q.head + 1) & static_cast<uint32_t>(q.ring.size() - 1);
+  q.head = (q.head + 1) & q.mask;
   --q.count;
 }
 
@@ -21,6 +23,7 @@ bool Grow(TimedChangeQueue& q) noexcept {
     std::vector<TimedChange> bigger(capacity);
     for (uint32_t i = 0; i < q.count; ++i) bigger[i] = QueueAt(q, i);
     q.ring.swap(bigger);
+    q.mask = static_cast<uint32_t>(capacity - 1);
     q.head = 0;
     return true;
   } catch (const std::bad_alloc&) {
@@ -33,13 +36,40 @@ bool Grow(TimedChangeQueue& q) noexcept {
 bool AppendChange(TimedChangeQueue& q, int32_t time, int32_t value) noexcept {
   if (q.count == q.ring.size() && !Grow(q)) return false;
   if (q.count > 0 && time < QueueAt(q, q.count - 1).time) ++q.timeDescents;
-  q.ring[(q.head + q.count) & (q.ring.size() - 1)] = TimedChange{time, value};
+  q.ring[(q.head + q.count) & q.mask] = TimedChange{time, value};
   ++q.count;
   return true;
 }
 
-void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t keep,
-                int32_t& slot) noexcept {
+// With times in order and no age wrapping, ages fall from front to back, so
+// the due entries are a prefix. Its length, searched from the back, where the
+// few entries younger than the delay are: the cost follows their number, not
+// the queue's length.
+uint32_t DuePrefix(const TimedChangeQueue& q, int32_t now, int32_t delay) noexcept {
+  auto due = [&](uint32_t i) { return AgeOf(now, QueueAt(q, i).time) >= delay; };
+  // Gallop from the back until a due entry turns up: entry `notDue` is not
+  // due, every entry before `first` is.
+  uint32_t notDue = q.count - 1;
+  uint32_t first = 0;
+  for (uint32_t step = 1; step <= notDue; step *= 2) {
+    if (due(notDue - step)) {
+      first = notDue - step + 1;
+      break;
+    }
+    notDue -= step;
+  }
+  // Then halve [first, notDue] without branching on the answers.
+  uint32_t length = notDue - first + 1;
+  while (length > 1) {
+    const uint32_t half = length / 2;
+    first = due(first + half - 1) ? first + half : first;
+    length -= half;
+  }
+  return first;
+}
+
+void ReleaseVisitingEach(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t keep,
+                         int32_t& slot) noexcept {
   const uint32_t keepCount = static_cast<uint32_t>(keep);
   for (uint32_t i = 0; i < q.count; ++i) {
     const TimedChange& entry = QueueAt(q, i);

@@ -1,0 +1,146 @@
+// Frame cost. Every case runs beside the literal transcription of the same
+// work (tests/reference/literal_module.h), so each figure reads as a ratio.
+// Fixed seeds and fixed inputs throughout.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <random>
+
+#include "plugin/frame_driver.h"
+#include "reference/literal_module.h"
+
+namespace {
+
+// All four channels on, on distinct slots; the relays watch slots that other
+// cab components change now and then.
+void EnableAll(PluginSettings& s, literal::Settings& ls) {
+  Write(s.notch.PowerIndex, ls.powerIndex = 10);
+  Write(s.notch.BrakeIndex, ls.brakeIndex = 11);
+  Write(s.first.InputIndex, ls.relays[0].input = 20);
+  Write(s.first.OutputIndex, ls.relays[0].output = 21);
+  Write(s.second.InputIndex, ls.relays[1].input = 30);
+  Write(s.second.OutputIndex, ls.relays[1].output = 31);
+}
+
+struct Inputs {
+  int32_t power, brake, relayed;
+};
+
+// What the driver and other components do at frame `i`: a handle moves every
+// couple of seconds, a relayed value changes every second.
+Inputs At(int64_t i) {
+  return {static_cast<int32_t>(i / 120 % 5), static_cast<int32_t>(i / 200 % 8),
+          static_cast<int32_t>(i / 60 % 50)};
+}
+
+struct Real {
+  ModuleState state;
+  PluginSettings settings;
+  literal::Settings unused;
+  Real() {
+    InitModuleState(state);
+    EnableAll(settings, unused);
+    SeedFromLatch(state);
+  }
+  HandleCommand Frame(int32_t now, const Inputs& in, int32_t* panel) {
+    state.latch.power = in.power;
+    state.latch.brake = in.brake;
+    panel[20] = panel[30] = in.relayed;
+    return RunFrame(state, settings, now, panel);
+  }
+};
+
+struct Literal {
+  literal::Module module;
+  literal::Settings settings;
+  PluginSettings unused;
+  Literal() {
+    EnableAll(unused, settings);
+    literal::Initialize(module);
+  }
+  HandleCommand Frame(int32_t now, const Inputs& in, int32_t* panel) {
+    module.power = in.power;
+    module.brake = in.brake;
+    panel[20] = panel[30] = in.relayed;
+    return literal::Elapse(module, settings, now, panel);
+  }
+};
+
+// Steady state: frames every 16 ms, after a minute of warm-up.
+template <typename Module>
+void BM_SteadyFrame(benchmark::State& st) {
+  Module m;
+  std::array<int32_t, kPanelSlots> panel{};
+  int64_t i = 0;
+  for (; i < 4000; ++i) m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data());
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data()));
+    ++i;
+  }
+}
+BENCHMARK(BM_SteadyFrame<Real>)->Name("SteadyFrame/real");
+BENCHMARK(BM_SteadyFrame<Literal>)->Name("SteadyFrame/literal");
+
+// One kind of frame over and over: every frame on a phase edge of all four
+// channels (they all sample), or no frame ever leaving its phase.
+template <typename Module, bool kSamples>
+void BM_OneKindOfFrame(benchmark::State& st) {
+  Module m;
+  std::array<int32_t, kPanelSlots> panel{};
+  const Inputs still{1, 2, 3};
+  // Interval 150: frames 150 ms apart alternate the phase, so the notches
+  // sample on every frame and the relays on every other one; frames 1 ms
+  // apart inside one long period never sample.
+  int32_t t = kSamples ? 150 : 1;
+  const int32_t step = kSamples ? 150 : 0;
+  for (int i = 0; i < 100; ++i) m.Frame(t += step, still, panel.data());
+  for (auto _ : st) benchmark::DoNotOptimize(m.Frame(t += step, still, panel.data()));
+}
+BENCHMARK(BM_OneKindOfFrame<Real, true>)->Name("SamplingFrame/real");
+BENCHMARK(BM_OneKindOfFrame<Literal, true>)->Name("SamplingFrame/literal");
+BENCHMARK(BM_OneKindOfFrame<Real, false>)->Name("QuietFrame/real");
+BENCHMARK(BM_OneKindOfFrame<Literal, false>)->Name("QuietFrame/literal");
+
+// The release pass alone, keep -1 (never trims): one change per 16 ms frame
+// up to now, delay 750, so all but the last 47 entries are due.
+constexpr int32_t kNow = 2000000000;
+
+template <typename Queue>
+void Fill(Queue& q, int64_t n);
+
+template <>
+void Fill(TimedChangeQueue& q, int64_t n) {
+  for (int64_t i = n - 1; i >= 0; --i) AppendChange(q, static_cast<int32_t>(kNow - i * 16), static_cast<int32_t>(i % 7));
+}
+
+template <>
+void Fill(literal::Queue& q, int64_t n) {
+  for (int64_t i = n - 1; i >= 0; --i) {
+    q.times.push_back(static_cast<int32_t>(kNow - i * 16));
+    q.values.push_back(static_cast<int32_t>(i % 7));
+  }
+}
+
+void BM_ReleaseReal(benchmark::State& st) {
+  TimedChangeQueue q;
+  Fill(q, st.range(0));
+  int32_t slot = 0;
+  for (auto _ : st) {
+    ReleaseDue(q, kNow, 750, -1, slot);
+    benchmark::DoNotOptimize(slot);
+  }
+}
+BENCHMARK(BM_ReleaseReal)->Name("ReleasePass/real")->Arg(10)->Arg(1000)->Arg(100000)->Arg(1000000);
+
+void BM_ReleaseLiteral(benchmark::State& st) {
+  literal::Queue q;
+  Fill(q, st.range(0));
+  int32_t slot = 0;
+  for (auto _ : st) {
+    literal::ReleaseDue(q, kNow, 750, -1, slot);
+    benchmark::DoNotOptimize(slot);
+  }
+}
+BENCHMARK(BM_ReleaseLiteral)->Name("ReleasePass/literal")->Arg(10)->Arg(1000)->Arg(100000)->Arg(1000000);
+
+}  // namespace
