@@ -4,6 +4,10 @@
 //
 //   marovane-settings dump FILE...
 //       reads each FILE in turn over the defaults and prints the sixteen values
+//   marovane-settings write FILE
+//       writes the defaults into a new FILE, as a module creates its file
+//   marovane-settings table
+//       the sixteen rows as a Markdown table, for the authors' documentation
 //   marovane-settings report MODULE [CURRENT_DIR]
 //       the values a module file MODULE (its path, e.g. trains/x/Marovane.dll)
 //       would run on at load, with where each came from, and warnings
@@ -24,6 +28,22 @@ void Print(const PluginSettings& s, const char* const* sources) {
     if (sources != nullptr) std::printf("    (%s)", sources[i]);
     std::printf("\n");
   }
+}
+
+int WriteDefaults(const char* path) {
+  PluginSettings s;
+  ExchangeSettings(s, path, ExchangeMode::Write);
+  return 0;
+}
+
+int Table() {
+  std::printf("| # | Section | Key (exactly, between the quotes) | Default |\n|---|---|---|---|\n");
+  for (int i = 0; i < kSettingCount; ++i) {
+    const SettingRow& row = kSettingRows[i];
+    std::printf("| %d | `%s` | `\"%s\"` | %d |\n", i + 1, row.section, row.key,
+                static_cast<int>(row.defaultValue));
+  }
+  return 0;
 }
 
 int Dump(int count, char** files) {
@@ -49,32 +69,41 @@ bool Overlay(PluginSettings& s, const char* path, const char* source, const char
   return true;
 }
 
-void Warn(const PluginSettings& s) {
+// One line a channel: on or off, and a warning for a file value that turns
+// it off without a word (a slot outside 0 to 255) or that lets its queue grow
+// without bound (a negative keep count never trims).
+void Warn(const PluginSettings& s, const char* const* sources) {
   struct Channel {
     const char* name;
-    const SettingValue* slots[2];
-    const SettingValue* keep;
+    int slotRows[2];  // rows of its slot settings (-1: none)
+    int keepRow;
   };
-  const Channel channels[] = {
-      {"power notch", {&s.notch.PowerIndex, nullptr}, &s.notch.PowerSaveDataNumber},
-      {"brake notch", {&s.notch.BrakeIndex, nullptr}, &s.notch.BrakeSaveDataNumber},
-      {"first relay", {&s.first.InputIndex, &s.first.OutputIndex}, &s.first.SaveDataNumber},
-      {"second relay", {&s.second.InputIndex, &s.second.OutputIndex}, &s.second.SaveDataNumber},
-  };
+  const Channel channels[] = {{"power notch", {0, -1}, 1},
+                              {"brake notch", {2, -1}, 3},
+                              {"first relay", {6, 7}, 8},
+                              {"second relay", {11, 12}, 13}};
   for (const Channel& c : channels) {
+    std::string slots;
     bool on = true;
-    for (const SettingValue* slot : c.slots) {
-      if (slot == nullptr) continue;
-      const int32_t v = Read(*slot);
-      if (static_cast<uint32_t>(v) > 255) {
-        on = false;
-        std::printf("%s: off, a slot is %d (slots are 0 to 255)\n", c.name, static_cast<int>(v));
+    for (int row : c.slotRows) {
+      if (row < 0) continue;
+      const int32_t v = ReadRow(s, kSettingRows[row]);
+      const bool valid = static_cast<uint32_t>(v) <= 255;
+      on = on && valid;
+      slots += std::string(slots.empty() ? "" : ", ") + kSettingRows[row].name + " " +
+               std::to_string(v);
+      if (!valid && std::strcmp(sources[row], "default") != 0) {
+        std::printf("warning: %s is off: %s/%s = %d (from the %s) is outside 0 to 255\n", c.name,
+                    kSettingRows[row].section, kSettingRows[row].name, static_cast<int>(v),
+                    sources[row]);
       }
     }
-    if (on) std::printf("%s: on\n", c.name);
-    if (on && Read(*c.keep) < 0) {
-      std::printf("warning: %s keeps every change (keep count %d): its queue grows without bound\n",
-                  c.name, static_cast<int>(Read(*c.keep)));
+    std::printf("%s: %s (%s)\n", c.name, on ? "on" : "off", slots.c_str());
+    const int32_t keep = ReadRow(s, kSettingRows[c.keepRow]);
+    if (on && keep < 0) {
+      std::printf("warning: %s keeps every change (%s/%s = %d): its queue grows without bound\n",
+                  c.name, kSettingRows[c.keepRow].section, kSettingRows[c.keepRow].name,
+                  static_cast<int>(keep));
     }
   }
 }
@@ -84,7 +113,7 @@ int Report(const char* module, const char* currentDir) {
   const char* sources[kSettingCount];
   for (const char*& source : sources) source = "default";
 
-  std::string cwdFile = std::string(currentDir) + "/" + "Marovane.ini";
+  const std::string cwdFile = std::string(currentDir) + "/Marovane.ini";
   Overlay(s, cwdFile.c_str(), "current-directory file", sources);
 
   std::string moduleFile;
@@ -96,7 +125,7 @@ int Report(const char* module, const char* currentDir) {
                 exists ? "" : " (missing: the module creates it with these values)");
   }
   Print(s, sources);
-  Warn(s);
+  Warn(s, sources);
   return 0;
 }
 
@@ -104,11 +133,15 @@ int Report(const char* module, const char* currentDir) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argc - 2, argv + 2);
+  if (argc == 3 && std::strcmp(argv[1], "write") == 0) return WriteDefaults(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "table") == 0) return Table();
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "report") == 0) {
     return Report(argv[2], argc == 4 ? argv[3] : ".");
   }
   std::fprintf(stderr,
                "usage: marovane-settings dump FILE...\n"
+               "       marovane-settings write FILE\n"
+               "       marovane-settings table\n"
                "       marovane-settings report MODULE [CURRENT_DIR]\n");
   return 2;
 }

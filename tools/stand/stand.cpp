@@ -1,7 +1,8 @@
 // The test stand: a small host that loads a module file, lends it a 256-slot
 // panel and drives it from a scenario (see README.md beside this file).
 //
-//   stand [--trace FILE.csv] [--keep] MODULE SCENARIO
+//   stand [--settings FILE.ini] [--trace FILE.csv] [--svg FILE.svg] [--keep]
+//         MODULE SCENARIO
 //
 // Each run copies MODULE into a fresh directory, so every scenario starts
 // from a freshly loaded module with no settings file of its own.
@@ -19,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "channels/panel.h"
 #include "host_os.h"
 #include "platform/host_abi.h"
 #include "platform/platform.h"
+#include "preview.h"
+#include "settings/settings_startup.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +49,13 @@ struct EntryPoints {
   void(MAROVANE_CALL* DoorClose)();
   void(MAROVANE_CALL* SetSignal)(int32_t);
   void(MAROVANE_CALL* SetBeaconData)(BeaconData);
+};
+
+struct Options {
+  std::string settings;  // copied beside the module before the run
+  std::string trace;
+  std::string svg;
+  bool keep = false;
 };
 
 struct Failure {
@@ -112,9 +123,9 @@ std::vector<Step> ParseScenario(const std::string& path) {
 
 class Stand {
  public:
-  Stand(std::string modulePath, std::string scenarioPath, std::string tracePath, bool keep)
+  Stand(std::string modulePath, std::string scenarioPath, Options options)
       : source_(std::move(modulePath)), scenario_(std::move(scenarioPath)),
-        tracePath_(std::move(tracePath)), keep_(keep) {
+        options_(std::move(options)) {
     std::random_device seed;
     root_ = fs::temp_directory_path() / ("marovane-stand-" + std::to_string(seed()));
     moduleDir_ = root_ / "module";
@@ -125,6 +136,7 @@ class Stand {
     fs::copy_file(source_, modulePath_);
     settingsPath_ = modulePath_;
     settingsPath_.replace_extension(".ini");
+    if (!options_.settings.empty()) fs::copy_file(options_.settings, settingsPath_);
     fs::current_path(cwdDir_);
   }
 
@@ -132,7 +144,7 @@ class Stand {
     if (module_ != nullptr) host::CloseModule(module_);
     std::error_code ignored;
     fs::current_path(root_.parent_path(), ignored);
-    if (keep_) {
+    if (options_.keep) {
       std::fprintf(stderr, "stand: run kept in %s\n", root_.string().c_str());
     } else {
       fs::remove_all(root_, ignored);
@@ -150,6 +162,7 @@ class Stand {
                   " was never reached by a frame");
     }
     if (frames_ == 0) std::fprintf(stderr, "stand: note: the scenario ran no frame\n");
+    if (!options_.svg.empty()) WritePreview();
   }
 
  private:
@@ -203,6 +216,15 @@ class Stand {
         const int32_t v = Number(w, i + 2);
         panel_.fill(v);
         placed_.fill(v);
+      } else if (w.size() > i + 2 && w[i + 2] == "ramps") {
+        // panel S ramps V1 to V2 from T1 to T2
+        Expect(w, i + 4, "to");
+        Expect(w, i + 6, "from");
+        Expect(w, i + 8, "to");
+        const Ramp ramp{Slot(w, i + 1), Number(w, i + 3), Number(w, i + 5), Number(w, i + 7),
+                        Number(w, i + 9)};
+        if (ramp.to <= ramp.from) Fail(2, Where() + "a ramp must end after it starts");
+        ramps_.push_back(ramp);
       } else {
         const int32_t slot = Slot(w, i + 1);
         Expect(w, i + 2, "=");
@@ -314,13 +336,22 @@ class Stand {
     }
     step_ = outer;
 
+    for (const Ramp& r : ramps_) {
+      if (now < r.from || now > r.to) continue;
+      const int64_t v = r.first + (int64_t{r.last} - r.first) * (int64_t{now} - r.from) /
+                                      (int64_t{r.to} - r.from);
+      panel_[r.slot] = placed_[r.slot] = static_cast<int32_t>(v);
+    }
+
     VehicleState state{};
     state.Time = now;
     state.Speed = 0.0f;
+    const std::array<int32_t, kPanelSlots> before = panel_;
     command_ = api_.Elapse(state, panel_.data(), sound_.data());
     lastFrame_ = now;
     ++frames_;
     WriteTrace(now);
+    if (!options_.svg.empty()) recorded_.push_back(Recorded{now, command_, before, panel_});
 
     for (size_t k = 0; k < pending_.size();) {
       if (pending_[k].time > now) break;
@@ -444,10 +475,64 @@ class Stand {
     Fail(1, Where() + "expectation unmet " + when + ": " + what);
   }
 
+  // The channels the module runs on, as it reads its settings: the
+  // current-directory file, then the file beside the module.
+  void WritePreview() {
+    PluginSettings settings;
+    LoadSettings(settings, "");
+    LoadSettings(settings, settingsPath_.string().c_str());
+
+    std::vector<int32_t> times;
+    for (const Recorded& r : recorded_) times.push_back(r.time);
+    std::vector<preview::Series> series;
+    auto timing = [](int32_t delay, int32_t interval, int periods) {
+      return ": " + std::to_string(delay) + " ms late, " +
+             (interval > 0 ? "sampled every " + std::to_string(periods * int64_t{interval}) + " ms"
+                           : std::string("sampled every frame"));
+    };
+    const int32_t notchDelay = Read(settings.notch.Delay);
+    const int32_t notchInterval = Read(settings.notch.Interval);
+    auto notch = [&](const char* name, const char* setter, int32_t slot, bool brake) {
+      if (!IsValidSlot(slot)) return;
+      preview::Series s{std::string(name) + " notch in slot " + std::to_string(slot) +
+                            timing(notchDelay, notchInterval, 1),
+                        std::string("handle (") + setter + ")", "slot " + std::to_string(slot),
+                        {}, {}};
+      for (const Recorded& r : recorded_) {
+        s.source.push_back(brake ? r.command.Brake : r.command.Power);
+        s.shown.push_back(r.after[slot]);
+      }
+      series.push_back(std::move(s));
+    };
+    notch("Power", "SetPower", Read(settings.notch.PowerIndex), false);
+    notch("Brake", "SetBrake", Read(settings.notch.BrakeIndex), true);
+    auto relay = [&](const char* name, const PanelValue& v) {
+      const int32_t in = Read(v.InputIndex), out = Read(v.OutputIndex);
+      if (!IsValidSlot(in) || !IsValidSlot(out)) return;
+      preview::Series s{std::string(name) + " relay, slot " + std::to_string(in) + " to slot " +
+                            std::to_string(out) + timing(Read(v.Delay), Read(v.Interval), 2),
+                        "slot " + std::to_string(in) + " (input)",
+                        "slot " + std::to_string(out) + " (shown)", {}, {}};
+      for (const Recorded& r : recorded_) {
+        s.source.push_back(r.before[in]);
+        s.shown.push_back(r.after[out]);
+      }
+      series.push_back(std::move(s));
+    };
+    relay("First", settings.first);
+    relay("Second", settings.second);
+
+    std::ofstream out(options_.svg, std::ios::binary);
+    const fs::path scenario(scenario_);
+    out << preview::Svg((scenario.parent_path().filename() / scenario.filename()).generic_string(),
+                        times, series);
+    if (!out) Fail(2, "cannot write the picture " + options_.svg);
+  }
+
   void OpenTrace() {
-    if (tracePath_.empty()) return;
-    trace_.open(tracePath_, std::ios::binary);
-    if (!trace_) Fail(2, "cannot write the trace " + tracePath_);
+    if (options_.trace.empty()) return;
+    trace_.open(options_.trace, std::ios::binary);
+    if (!trace_) Fail(2, "cannot write the trace " + options_.trace);
     traceHeaderDue_ = true;
   }
 
@@ -465,10 +550,23 @@ class Stand {
     trace_ << "\n";
   }
 
+  // Another cab component moving a slot linearly from `first` at clock time
+  // `from` to `last` at `to`.
+  struct Ramp {
+    int32_t slot, first, last, from, to;
+  };
+
+  struct Recorded {
+    int32_t time;
+    HandleCommand command;
+    std::array<int32_t, kPanelSlots> before, after;
+  };
+
   std::string source_;
   std::string scenario_;
-  std::string tracePath_;
-  bool keep_;
+  Options options_;
+  std::vector<Recorded> recorded_;
+  std::vector<Ramp> ramps_;
   fs::path root_, moduleDir_, cwdDir_, modulePath_, settingsPath_;
 
   void* module_ = nullptr;
@@ -489,25 +587,30 @@ class Stand {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string tracePath;
-  bool keep = false;
+  Options options;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--trace" && i + 1 < argc) {
-      tracePath = fs::absolute(argv[++i]).string();
+    std::string* value = a == "--settings" ? &options.settings
+                         : a == "--trace"  ? &options.trace
+                         : a == "--svg"    ? &options.svg
+                                           : nullptr;
+    if (value != nullptr && i + 1 < argc) {
+      *value = fs::absolute(argv[++i]).string();
     } else if (a == "--keep") {
-      keep = true;
+      options.keep = true;
     } else {
       args.push_back(a);
     }
   }
   if (args.size() != 2) {
-    std::fprintf(stderr, "usage: stand [--trace FILE.csv] [--keep] MODULE SCENARIO\n");
+    std::fprintf(stderr,
+                 "usage: stand [--settings FILE.ini] [--trace FILE.csv] [--svg FILE.svg] [--keep]\n"
+                 "             MODULE SCENARIO\n");
     return 2;
   }
   try {
-    Stand stand(fs::absolute(args[0]).string(), fs::absolute(args[1]).string(), tracePath, keep);
+    Stand stand(fs::absolute(args[0]).string(), fs::absolute(args[1]).string(), options);
     stand.Run();
   } catch (const Failure& f) {
     std::fprintf(stderr, "stand: %s\n", f.message.c_str());
