@@ -8,17 +8,9 @@
 #include <thread>
 
 #include "platform/host_abi.h"
-#include "temp_dir.h"
+#include "test_files.h"
 
 namespace {
-
-const char kDefaultFile[] =
-    "[NotchValue]\r\nPowerIndex       =999\r\nPowerSaveDataNumber=6\r\nBrakeIndex       =999\r\n"
-    "BrakeSaveDataNumber=9\r\nDelay            =750\r\nInterval         =150\r\n"
-    "[FirstPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
-    "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n"
-    "[SecondPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
-    "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n";
 
 struct Module {
   void* handle = nullptr;

@@ -8,17 +8,9 @@
 #include "platform/profile_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
-#include "temp_dir.h"
+#include "test_files.h"
 
 namespace {
-
-const char kDefaultFile[] =
-    "[NotchValue]\r\nPowerIndex       =999\r\nPowerSaveDataNumber=6\r\nBrakeIndex       =999\r\n"
-    "BrakeSaveDataNumber=9\r\nDelay            =750\r\nInterval         =150\r\n"
-    "[FirstPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
-    "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n"
-    "[SecondPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
-    "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n";
 
 std::vector<int32_t> Values(const PluginSettings& s) {
   std::vector<int32_t> out;

@@ -1,4 +1,5 @@
-// Throwaway directories and small file helpers for the tests.
+// Throwaway directories, small file helpers, and the settings file a fresh
+// module writes, for the tests.
 #pragma once
 
 #include <unistd.h>
@@ -41,3 +42,12 @@ struct InDirectory {
   explicit InDirectory(const std::filesystem::path& p) { std::filesystem::current_path(p); }
   ~InDirectory() { std::filesystem::current_path(previous); }
 };
+
+// The file a module writes with the default settings, byte for byte.
+inline constexpr char kDefaultFile[] =
+    "[NotchValue]\r\nPowerIndex       =999\r\nPowerSaveDataNumber=6\r\nBrakeIndex       =999\r\n"
+    "BrakeSaveDataNumber=9\r\nDelay            =750\r\nInterval         =150\r\n"
+    "[FirstPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
+    "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n"
+    "[SecondPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
+    "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n";
