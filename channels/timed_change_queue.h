@@ -29,6 +29,16 @@ struct TimedChangeQueue {
   // Neighbouring pairs whose time goes back (the host's clock was set back).
   // While there are none and no age wraps, the due entries form a prefix.
   uint32_t timeDescents = 0;
+  // The last pass found every entry due and had nothing to trim. Until the
+  // queue changes, the delay or keep count changes, the clock goes back
+  // before `settledFrom` or so far forward that an age could wrap (past
+  // `settledUntil`), every pass ends the same way: writing `settledValue`.
+  bool settled = false;
+  int32_t settledDelay = 0;
+  int32_t settledKeep = 0;
+  int32_t settledFrom = 0;
+  int32_t settledUntil = 0;
+  int32_t settledValue = 0;
 };
 
 // Age of an entry in wrapping 32-bit arithmetic: a clock set back far enough
@@ -72,6 +82,11 @@ uint32_t DuePrefix(const TimedChangeQueue& q, int32_t now, int32_t delay) noexce
 // it visits every entry.
 inline void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t keep,
                        int32_t& slot) noexcept {
+  if (q.settled && delay == q.settledDelay && keep == q.settledKeep && now >= q.settledFrom &&
+      now <= q.settledUntil) {
+    slot = q.settledValue;
+    return;
+  }
   const uint32_t count = q.count;
   if (count == 0) return;
   const TimedChange* ring = q.ring.data();
@@ -103,5 +118,14 @@ inline void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t 
   if (m != 0) {
     q.head = (head + m) & mask;
     q.count = count - m;
+  } else if (d == count) {
+    // Ages only grow from here, so every entry stays due until the oldest
+    // age would leave 32 bits.
+    q.settled = true;
+    q.settledDelay = delay;
+    q.settledKeep = keep;
+    q.settledFrom = now;
+    q.settledUntil = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{ring[head].time} + INT32_MAX));
+    q.settledValue = slot;
   }
 }
