@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <random>
+#include <vector>
 
 #include "plugin/frame_driver.h"
 #include "reference/literal_module.h"
@@ -27,11 +27,21 @@ struct Inputs {
 };
 
 // What the driver and other components do at frame `i`: a handle moves every
-// couple of seconds, a relayed value changes every second.
-Inputs At(int64_t i) {
-  return {static_cast<int32_t>(i / 120 % 5), static_cast<int32_t>(i / 200 % 8),
-          static_cast<int32_t>(i / 60 % 50)};
+// couple of seconds, a relayed value changes every second. Worked out before
+// the run, so that the harness costs next to nothing.
+const std::vector<Inputs>& Script() {
+  static const std::vector<Inputs> script = [] {
+    std::vector<Inputs> s(1 << 16);
+    for (int64_t i = 0; i < static_cast<int64_t>(s.size()); ++i) {
+      s[i] = {static_cast<int32_t>(i / 120 % 5), static_cast<int32_t>(i / 200 % 8),
+              static_cast<int32_t>(i / 60 % 50)};
+    }
+    return s;
+  }();
+  return script;
 }
+
+const Inputs& At(int64_t i) { return Script()[i & (Script().size() - 1)]; }
 
 struct Real {
   ModuleState state;
@@ -101,22 +111,28 @@ BENCHMARK(BM_OneKindOfFrame<Literal, true>)->Name("SamplingFrame/literal");
 BENCHMARK(BM_OneKindOfFrame<Real, false>)->Name("QuietFrame/real");
 BENCHMARK(BM_OneKindOfFrame<Literal, false>)->Name("QuietFrame/literal");
 
-// The release pass alone, keep -1 (never trims): one change per 16 ms frame
-// up to now, delay 750, so all but the last 47 entries are due.
+// The release pass alone, keep -1 (never trims): one change every 160 ms up
+// to now, delay 750, so whatever the length all but the last few entries are
+// due. The passes hop among the last 32 frame times, so that most must find
+// afresh where the due entries end.
 constexpr int32_t kNow = 2000000000;
+constexpr int32_t kSpacing = 160;
+
+int32_t PassTime(int64_t i) { return static_cast<int32_t>(kNow - (i * 7 % 32) * 16); }
 
 template <typename Queue>
 void Fill(Queue& q, int64_t n);
 
 template <>
 void Fill(TimedChangeQueue& q, int64_t n) {
-  for (int64_t i = n - 1; i >= 0; --i) AppendChange(q, static_cast<int32_t>(kNow - i * 16), static_cast<int32_t>(i % 7));
+  for (int64_t i = n - 1; i >= 0; --i)
+    AppendChange(q, static_cast<int32_t>(kNow - i * kSpacing), static_cast<int32_t>(i % 7));
 }
 
 template <>
 void Fill(literal::Queue& q, int64_t n) {
   for (int64_t i = n - 1; i >= 0; --i) {
-    q.times.push_back(static_cast<int32_t>(kNow - i * 16));
+    q.times.push_back(static_cast<int32_t>(kNow - i * kSpacing));
     q.values.push_back(static_cast<int32_t>(i % 7));
   }
 }
@@ -125,8 +141,9 @@ void BM_ReleaseReal(benchmark::State& st) {
   TimedChangeQueue q;
   Fill(q, st.range(0));
   int32_t slot = 0;
+  int64_t i = 0;
   for (auto _ : st) {
-    ReleaseDue(q, kNow, 750, -1, slot);
+    ReleaseDue(q, PassTime(i++), 750, -1, slot);
     benchmark::DoNotOptimize(slot);
   }
 }
@@ -136,11 +153,17 @@ void BM_ReleaseLiteral(benchmark::State& st) {
   literal::Queue q;
   Fill(q, st.range(0));
   int32_t slot = 0;
+  int64_t i = 0;
   for (auto _ : st) {
-    literal::ReleaseDue(q, kNow, 750, -1, slot);
+    literal::ReleaseDue(q, PassTime(i++), 750, -1, slot);
     benchmark::DoNotOptimize(slot);
   }
 }
-BENCHMARK(BM_ReleaseLiteral)->Name("ReleasePass/literal")->Arg(10)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_ReleaseLiteral)
+    ->Name("ReleasePass/literal")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000);
 
 }  // namespace

@@ -4,9 +4,8 @@
 
 namespace {
 
-void RunNotchChannel(TimedChangeQueue& queue, int32_t sampled, int32_t previousSampled,
-                     int32_t now, int32_t slot, int32_t keep, int32_t delay,
-                     int32_t* panel) noexcept {
+void RunNotchChannel(TimedChangeQueue& queue, int32_t sampled, int32_t previousSampled, int32_t now,
+                     int32_t slot, int32_t keep, int32_t delay, int32_t* panel) noexcept {
   if (!IsValidSlot(slot)) return;
   if (sampled != previousSampled) AppendChange(queue, now, sampled);
   ReleaseDue(queue, now, delay, keep, panel[slot]);

@@ -9,6 +9,21 @@ void InitRelayChannel(PanelRelayChannel& c) noexcept {
   AppendChange(c.queue, 0, 0);
 }
 
+namespace {
+
+// A new snapshot, compared with the previous one at the input slot: a change
+// is queued. Kept out of the frame step, which mostly has nothing to take.
+[[gnu::noinline]] void TakeSnapshot(PanelRelayChannel& c, int32_t input, int32_t now,
+                                    const int32_t* panel) noexcept {
+  const PanelSnapshot& previous = c.snapshots[c.current];
+  PanelSnapshot& fresh = c.snapshots[c.current ^ 1];
+  std::copy_n(panel, kPanelSlots, fresh.begin());
+  if (fresh[input] != previous[input]) AppendChange(c.queue, now, fresh[input]);
+  c.current ^= 1;
+}
+
+}  // namespace
+
 void RunRelayChannel(PanelRelayChannel& c, const PanelValue& settings, int32_t now,
                      int32_t* panel) noexcept {
   const int32_t input = Read(settings.InputIndex);
@@ -21,22 +36,13 @@ void RunRelayChannel(PanelRelayChannel& c, const PanelValue& settings, int32_t n
     c.phase = SamplePhase(now, interval);
     take = c.previousPhase == 0 && c.phase == 1;
   }
-  // Between snapshots the snapshot and the previous one agree (see
-  // EndRelayFrame), so only a frame that takes one can see a change.
-  if (take) {
-    std::copy_n(panel, kPanelSlots, c.snapshot.begin());
-    c.snapshotTaken = true;
-    if (c.snapshot[input] != c.previousSnapshot[input]) AppendChange(c.queue, now, c.snapshot[input]);
-  }
+  // The snapshot and the previous one agree except in a frame that takes a
+  // new one, so only such a frame can see a change.
+  if (take) TakeSnapshot(c, input, now, panel);
   ReleaseDue(c.queue, now, Read(settings.Delay), Read(settings.SaveDataNumber), panel[output]);
 }
 
 void EndRelayFrame(PanelRelayChannel& c) noexcept {
   c.previousPhase = c.phase;
-  // The snapshot only changes on a frame that took one, so the copy is only
-  // needed then; on every other frame the two already agree.
-  if (c.snapshotTaken) {
-    c.previousSnapshot = c.snapshot;
-    c.snapshotTaken = false;
-  }
+  // previous snapshot = snapshot: they are one buffer from here on.
 }

@@ -18,12 +18,16 @@
 using PanelSnapshot = std::array<int32_t, kPanelSlots>;
 
 struct PanelRelayChannel {
-  PanelSnapshot snapshot{};          // the panel at the last sampling
-  PanelSnapshot previousSnapshot{};  // the snapshot at the end of the previous frame
+  // The snapshot (the panel at the last sampling) is snapshots[current]. The
+  // previous snapshot, as the end of each frame leaves it, is the same
+  // buffer: the two only differ within a frame that takes a new snapshot,
+  // which goes into the other buffer and then becomes current. So no frame
+  // copies one snapshot into the other.
+  std::array<PanelSnapshot, 2> snapshots{};
+  uint32_t current = 0;
   int32_t phase = 0;
   int32_t previousPhase = 0;
-  bool snapshotTaken = false;  // this frame took a snapshot
-  TimedChangeQueue queue;      // starts with (0, 0): see InitRelayChannel
+  TimedChangeQueue queue;  // starts with (0, 0): see InitRelayChannel
 };
 
 // A channel as it stands at load: zero snapshots, phase 0, queue (0, 0).

@@ -16,7 +16,8 @@ void PopFront(TimedChangeQueue& q) noexcept {
   --q.count;
 }
 
-bool Grow(TimedChangeQueue& q) noexcept {
+// Rare (the ring doubles), so kept out of the frame path.
+[[gnu::noinline]] bool Grow(TimedChangeQueue& q) noexcept {
   const std::size_t capacity = q.ring.empty() ? kFirstCapacity : q.ring.size() * 2;
   if (capacity > kMaxCapacity) return false;
   try {
@@ -46,7 +47,8 @@ bool AppendChange(TimedChangeQueue& q, int32_t time, int32_t value) noexcept {
 // the due entries are a prefix. Its length, searched from the back, where the
 // few entries younger than the delay are: the cost follows their number, not
 // the queue's length.
-uint32_t DuePrefix(const TimedChangeQueue& q, int32_t now, int32_t delay) noexcept {
+[[gnu::noinline]] uint32_t DuePrefix(const TimedChangeQueue& q, int32_t now,
+                                     int32_t delay) noexcept {
   auto due = [&](uint32_t i) { return AgeOf(now, QueueAt(q, i).time) >= delay; };
   // Gallop from the back until a due entry turns up: entry `notDue` is not
   // due, every entry before `first` is.
@@ -69,8 +71,8 @@ uint32_t DuePrefix(const TimedChangeQueue& q, int32_t now, int32_t delay) noexce
   return first;
 }
 
-void ReleaseVisitingEach(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t keep,
-                         int32_t& slot) noexcept {
+[[gnu::noinline]] void ReleaseVisitingEach(TimedChangeQueue& q, int32_t now, int32_t delay,
+                                           int32_t keep, int32_t& slot) noexcept {
   q.settled = false;
   const uint32_t keepCount = static_cast<uint32_t>(keep);
   for (uint32_t i = 0; i < q.count; ++i) {

@@ -29,11 +29,13 @@ struct TimedChangeQueue {
   // Neighbouring pairs whose time goes back (the host's clock was set back).
   // While there are none and no age wraps, the due entries form a prefix.
   uint32_t timeDescents = 0;
-  // The last pass found every entry due and had nothing to trim. Until the
-  // queue changes, the delay or keep count changes, the clock goes back
-  // before `settledFrom` or so far forward that an age could wrap (past
-  // `settledUntil`), every pass ends the same way: writing `settledValue`.
+  // The last pass had nothing to trim. Until the queue changes, the delay or
+  // keep count changes, or the clock leaves [settledFrom, settledUntil] (by
+  // going back, by reaching the time the next entry falls due, or by going so
+  // far that an age could wrap), every pass ends the same way: writing
+  // `settledValue`, or nothing when `settledWrites` is false.
   bool settled = false;
+  bool settledWrites = false;
   int32_t settledDelay = 0;
   int32_t settledKeep = 0;
   int32_t settledFrom = 0;
@@ -84,7 +86,7 @@ inline void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t 
                        int32_t& slot) noexcept {
   if (q.settled && delay == q.settledDelay && keep == q.settledKeep && now >= q.settledFrom &&
       now <= q.settledUntil) {
-    slot = q.settledValue;
+    if (q.settledWrites) slot = q.settledValue;
     return;
   }
   const uint32_t count = q.count;
@@ -110,22 +112,25 @@ inline void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t 
   // write is entry d - 1 if the removals stopped short of the prefix's end,
   // else entry 2m - 2.
   const uint32_t d = youngest >= delay ? count : DuePrefix(q, now, delay);
-  if (d == 0) return;
   const uint32_t keepCount = static_cast<uint32_t>(keep);
   const uint32_t excess = count > keepCount ? count - keepCount : 0;
-  const uint32_t m = std::min((d + 1) / 2, excess);
-  slot = ring[(head + (2 * m < d ? d - 1 : 2 * m - 2)) & mask].value;
+  const uint32_t m = d == 0 ? 0 : std::min((d + 1) / 2, excess);
+  if (d != 0) slot = ring[(head + (2 * m < d ? d - 1 : 2 * m - 2)) & mask].value;
   if (m != 0) {
     q.head = (head + m) & mask;
     q.count = count - m;
-  } else if (d == count) {
-    // Ages only grow from here, so every entry stays due until the oldest
-    // age would leave 32 bits.
-    q.settled = true;
-    q.settledDelay = delay;
-    q.settledKeep = keep;
-    q.settledFrom = now;
-    q.settledUntil = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{ring[head].time} + INT32_MAX));
-    q.settledValue = slot;
+    q.settled = false;
+    return;
   }
+  // Nothing was trimmed, and ages only grow: the next pass can differ only
+  // once entry d falls due, or once the oldest age would leave 32 bits.
+  int64_t until = int64_t{ring[head].time} + INT32_MAX;
+  if (d < count) until = std::min(until, int64_t{ring[(head + d) & mask].time} + delay - 1);
+  q.settled = true;
+  q.settledWrites = d != 0;
+  q.settledDelay = delay;
+  q.settledKeep = keep;
+  q.settledFrom = now;
+  q.settledUntil = static_cast<int32_t>(std::min<int64_t>(until, INT32_MAX));
+  q.settledValue = slot;
 }

@@ -49,8 +49,8 @@ struct Line {
   size_t first;
   size_t last;
   bool header;
-  std::u16string_view name;   // section name, or key name
-  size_t equals;              // position of the first '=', or npos
+  std::u16string_view name;  // section name, or key name
+  size_t equals;             // position of the first '=', or npos
 };
 
 std::vector<Line> SplitLines(const ProfileText& text) {
@@ -115,8 +115,8 @@ const Line* FindKey(const std::vector<Line>& lines, std::string_view section,
 ProfileText Decode(std::string_view bytes) {
   ProfileText text;
   auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) ||
-                            (byte(0) == 0xFE && byte(1) == 0xFF))) {
+  if (bytes.size() >= 2 &&
+      ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
     text.encoding = byte(0) == 0xFF ? Encoding::Utf16LE : Encoding::Utf16BE;
     const bool little = text.encoding == Encoding::Utf16LE;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -140,9 +140,17 @@ std::string Encode(const ProfileText& text) {
     const char lo = static_cast<char>(c & 0xFF);
     const char hi = static_cast<char>(c >> 8);
     switch (text.encoding) {
-      case Encoding::Bytes: out += lo; break;
-      case Encoding::Utf16LE: out += lo; out += hi; break;
-      case Encoding::Utf16BE: out += hi; out += lo; break;
+      case Encoding::Bytes:
+        out += lo;
+        break;
+      case Encoding::Utf16LE:
+        out += lo;
+        out += hi;
+        break;
+      case Encoding::Utf16BE:
+        out += hi;
+        out += lo;
+        break;
     }
   }
   return out;
@@ -155,7 +163,8 @@ bool FindValue(const ProfileText& text, std::string_view section, std::string_vi
   if (line == nullptr) return false;
   std::u16string_view v;
   if (line->equals != std::u16string_view::npos) {
-    v = Trim(std::u16string_view(text.units).substr(line->equals + 1, line->last - line->equals - 1));
+    v = Trim(
+        std::u16string_view(text.units).substr(line->equals + 1, line->last - line->equals - 1));
   }
   if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\'')) {
     v = v.substr(1, v.size() - 2);
@@ -173,10 +182,17 @@ int32_t ParseInt(std::u16string_view value, int32_t fallback) {
   uint32_t base = 10;
   if (i + 1 < value.size() && value[i] == u'0') {
     switch (value[i + 1]) {
-      case u'x': base = 16; break;
-      case u'o': base = 8; break;
-      case u'b': base = 2; break;
-      default: break;
+      case u'x':
+        base = 16;
+        break;
+      case u'o':
+        base = 8;
+        break;
+      case u'b':
+        base = 2;
+        break;
+      default:
+        break;
     }
     if (base != 10) i += 2;
   }
@@ -184,9 +200,12 @@ int32_t ParseInt(std::u16string_view value, int32_t fallback) {
   for (; i < value.size(); ++i) {
     const char16_t c = value[i];
     uint32_t digit = base;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+      digit = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
     if (digit >= base) break;
     number = number * base + digit;
   }

@@ -7,8 +7,8 @@ void InitModuleState(ModuleState& state) noexcept {
   InitRelayChannel(state.secondRelay);
 }
 
-HandleCommand RunFrame(ModuleState& state, const PluginSettings& settings, int32_t now,
-                       int32_t* panel) noexcept {
+[[gnu::flatten]] HandleCommand RunFrame(ModuleState& state, const PluginSettings& settings,
+                                        int32_t now, int32_t* panel) noexcept {
   HandleLatch& latch = state.latch;
   const HandleCommand command{latch.brake, latch.power, latch.doorsClosed ? latch.reverser : 0, 0};
   latch.lastFrameTime = now;

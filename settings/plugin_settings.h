@@ -16,19 +16,19 @@
 #include <cstdint>
 
 //   X(field, key string in the file (exact, padding included), default)
-#define MAROVANE_NOTCH_SETTINGS(X)                    \
-  X(PowerIndex, "PowerIndex       ", 999)             \
-  X(PowerSaveDataNumber, "PowerSaveDataNumber", 6)    \
-  X(BrakeIndex, "BrakeIndex       ", 999)             \
-  X(BrakeSaveDataNumber, "BrakeSaveDataNumber", 9)    \
-  X(Delay, "Delay            ", 750)                  \
+#define MAROVANE_NOTCH_SETTINGS(X)                 \
+  X(PowerIndex, "PowerIndex       ", 999)          \
+  X(PowerSaveDataNumber, "PowerSaveDataNumber", 6) \
+  X(BrakeIndex, "BrakeIndex       ", 999)          \
+  X(BrakeSaveDataNumber, "BrakeSaveDataNumber", 9) \
+  X(Delay, "Delay            ", 750)               \
   X(Interval, "Interval         ", 150)
 
-#define MAROVANE_PANEL_SETTINGS(X)                    \
-  X(InputIndex, "InputIndex       ", 999)             \
-  X(OutputIndex, "OutputIndex      ", 999)            \
-  X(SaveDataNumber, "SaveDataNumber   ", 4)           \
-  X(Delay, "Delay            ", 750)                  \
+#define MAROVANE_PANEL_SETTINGS(X)          \
+  X(InputIndex, "InputIndex       ", 999)   \
+  X(OutputIndex, "OutputIndex      ", 999)  \
+  X(SaveDataNumber, "SaveDataNumber   ", 4) \
+  X(Delay, "Delay            ", 750)        \
   X(Interval, "Interval         ", 150)
 
 using SettingValue = std::atomic<int32_t>;

@@ -45,9 +45,7 @@ bool SettingsPathFor(std::string_view modulePath, std::string& out) {
   return false;
 }
 
-void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept {
-  LoadSettings(settings, "");
-}
+void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept { LoadSettings(settings, ""); }
 
 void ReloadBesideModule(PluginSettings& settings, const char* modulePath) noexcept {
   if (modulePath == nullptr) return;

@@ -29,10 +29,21 @@ struct PhaseCase {
 
 TEST(SamplePhase, IsTheLowBitOfTheQuotientTruncatedTowardZero) {
   const PhaseCase cases[] = {
-      {0, 150, 0},    {149, 150, 0},   {150, 150, 1},     {299, 150, 1},
-      {300, 150, 0},  {-1, 150, 0},    {-149, 150, 0},    {-150, 150, 1},
-      {-299, 150, 1}, {-300, 150, 0},  {-450, 150, 1},    {INT32_MIN, 1, 0},
-      {INT32_MAX, 1, 1}, {INT32_MIN, INT32_MAX, 1}, {INT32_MAX, INT32_MAX, 1},
+      {0, 150, 0},
+      {149, 150, 0},
+      {150, 150, 1},
+      {299, 150, 1},
+      {300, 150, 0},
+      {-1, 150, 0},
+      {-149, 150, 0},
+      {-150, 150, 1},
+      {-299, 150, 1},
+      {-300, 150, 0},
+      {-450, 150, 1},
+      {INT32_MIN, 1, 0},
+      {INT32_MAX, 1, 1},
+      {INT32_MIN, INT32_MAX, 1},
+      {INT32_MAX, INT32_MAX, 1},
   };
   for (const PhaseCase& c : cases) {
     EXPECT_EQ(SamplePhase(c.time, c.interval), c.phase) << c.time << " / " << c.interval;
@@ -80,7 +91,7 @@ TEST(NotchChannels, SampleOnBothEdgesOfThePhase) {
   Harness h;
   Write(h.settings.notch.BrakeIndex, 11);
   Write(h.settings.notch.Delay, 0);
-  h.Run(0, 160, 16, 11);                 // 160: phase 0 -> 1
+  h.Run(0, 160, 16, 11);  // 160: phase 0 -> 1
   h.state.latch.brake = 4;
   EXPECT_EQ(h.Run(176, 288, 16, 11).at(288), kUntouched);
   EXPECT_EQ(h.Run(304, 304, 16, 11).at(304), 4);  // 304: phase 1 -> 0
@@ -226,7 +237,8 @@ TEST(RelayChannels, ValueThatChangesBackBetweenSnapshotsIsNeverRelayed) {
   Write(h.settings.first.InputIndex, 20);
   Write(h.settings.first.OutputIndex, 21);
   Write(h.settings.first.Delay, 0);
-  const auto seen = h.Run(0, 1000, 16, 21, [&](int32_t t) { h.panel[20] = (t > 200 && t < 400) ? 9 : 0; });
+  const auto seen =
+      h.Run(0, 1000, 16, 21, [&](int32_t t) { h.panel[20] = (t > 200 && t < 400) ? 9 : 0; });
   for (auto [t, v] : seen) EXPECT_EQ(v, 0) << t;
 }
 

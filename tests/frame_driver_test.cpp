@@ -66,8 +66,8 @@ struct SlotCase {
 };
 
 TEST(FrameDriver, SlotSettingsTurnEveryChannelOnOrOff) {
-  const SlotCase cases[] = {{-1, false}, {256, false}, {999, false}, {INT32_MIN, false},
-                            {0, true},   {255, true}};
+  const SlotCase cases[] = {{-1, false},        {256, false}, {999, false},
+                            {INT32_MIN, false}, {0, true},    {255, true}};
   for (const SlotCase& c : cases) {
     // Each channel writes its (due) starting or seeded entry into `slot`.
     for (int channel = 0; channel < 4; ++channel) {

@@ -22,18 +22,19 @@ std::vector<int32_t> Defaults() { return Values(PluginSettings{}); }
 
 TEST(SettingRows, FollowTheFileOrderWithExactKeys) {
   ASSERT_EQ(kSettingCount, 16);
-  const char* keys[] = {"PowerIndex       ", "PowerSaveDataNumber", "BrakeIndex       ",
-                        "BrakeSaveDataNumber", "Delay            ", "Interval         ",
-                        "InputIndex       ", "OutputIndex      ", "SaveDataNumber   ",
-                        "Delay            ", "Interval         "};
+  const char* keys[] = {"PowerIndex       ",   "PowerSaveDataNumber", "BrakeIndex       ",
+                        "BrakeSaveDataNumber", "Delay            ",   "Interval         ",
+                        "InputIndex       ",   "OutputIndex      ",   "SaveDataNumber   ",
+                        "Delay            ",   "Interval         "};
   for (int i = 0; i < 16; ++i) {
     const int k = i < 6 ? i : 6 + (i - 6) % 5;
     EXPECT_STREQ(kSettingRows[i].key, keys[k]) << i;
-    EXPECT_STREQ(kSettingRows[i].section,
-                 i < 6 ? "NotchValue" : i < 11 ? "FirstPanelValue" : "SecondPanelValue");
+    EXPECT_STREQ(kSettingRows[i].section, i < 6    ? "NotchValue"
+                                          : i < 11 ? "FirstPanelValue"
+                                                   : "SecondPanelValue");
   }
-  EXPECT_EQ(Defaults(), (std::vector<int32_t>{999, 6, 999, 9, 750, 150, 999, 999, 4, 750, 150,
-                                              999, 999, 4, 750, 150}));
+  EXPECT_EQ(Defaults(), (std::vector<int32_t>{999, 6, 999, 9, 750, 150, 999, 999, 4, 750, 150, 999,
+                                              999, 4, 750, 150}));
 }
 
 struct EditCase {
@@ -62,10 +63,8 @@ const EditCase kEditCases[] = {
      "[S]\nA=1\r\nK=9\n[S]\nK=1\n"},
     {"AddsASectionAtTheEndOfAnUnterminatedFile", "[S]\nA=1", "T", "K", "2",
      "[S]\nA=1\r\n[T]\r\nK=2\r\n"},
-    {"KeysBeforeTheFirstHeaderAreNotTheSection", "K=1\r\n", "S", "K", "2",
-     "K=1\r\n[S]\r\nK=2\r\n"},
-    {"KeepsAUtf8Mark", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S", "K", "22",
-     "\xEF\xBB\xBF[S]\r\nK=22\r\n"},
+    {"KeysBeforeTheFirstHeaderAreNotTheSection", "K=1\r\n", "S", "K", "2", "K=1\r\n[S]\r\nK=2\r\n"},
+    {"KeepsAUtf8Mark", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S", "K", "22", "\xEF\xBB\xBF[S]\r\nK=22\r\n"},
 };
 
 class ProfileEdit : public testing::TestWithParam<EditCase> {};
@@ -100,8 +99,8 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
   ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   EXPECT_EQ(ReadFile(path), kDefaultFile);
 
-  const std::vector<int32_t> values{-1, 0, 255, INT32_MIN, INT32_MAX, -150, 7, 8,
-                                    -9, 10, 0, 12, 13, 4294, -750, 1};
+  const std::vector<int32_t> values{-1, 0,  255, INT32_MIN, INT32_MAX, -150, 7,    8,
+                                    -9, 10, 0,   12,        13,        4294, -750, 1};
   for (int i = 0; i < kSettingCount; ++i) Write(kSettingRows[i].field(written), values[i]);
   std::filesystem::remove(path);
   ExchangeSettings(written, path.c_str(), ExchangeMode::Write);

@@ -10,8 +10,6 @@
 
 namespace {
 
-
-
 struct ReleaseCase {
   const char* name;
   EntryList entries;
@@ -42,9 +40,19 @@ const ReleaseCase kReleaseCases[] = {
     {"WorkedExampleTwoSecondPass", {{0, 'c'}}, 0, 0, 0, 'c', {}},
     // Position advances after a removal: value 2 slides to the front, is
     // skipped, and is then removed without ever being written.
-    {"SlidEntryIsSkippedAndRemovedUnwritten", {{0, 1}, {10, 2}, {20, 3}, {30, 4}}, 1000, 0, 0,
-     3, {{20, 3}, {30, 4}}},
-    {"KeepMinusOneNeverTrims", {{0, 1}, {10, 2}, {20, 3}}, 1000, 0, -1, 3,
+    {"SlidEntryIsSkippedAndRemovedUnwritten",
+     {{0, 1}, {10, 2}, {20, 3}, {30, 4}},
+     1000,
+     0,
+     0,
+     3,
+     {{20, 3}, {30, 4}}},
+    {"KeepMinusOneNeverTrims",
+     {{0, 1}, {10, 2}, {20, 3}},
+     1000,
+     0,
+     -1,
+     3,
      {{0, 1}, {10, 2}, {20, 3}}},
     {"KeepCountBoundsTrimming", {{0, 1}, {10, 2}, {20, 3}}, 1000, 0, 2, 3, {{10, 2}, {20, 3}}},
     {"EntriesNotYetDueAreNeverRemoved", {{0, 1}, {900, 2}}, 1000, 750, 0, 1, {{900, 2}}},
@@ -55,9 +63,19 @@ const ReleaseCase kReleaseCases[] = {
     {"NegativeAgeIsNotDueForZeroDelay", {{1000, 7}}, 900, 0, 1, kUntouched, {{1000, 7}}},
     // Ages wrap in 32 bits, with no signed overflow.
     {"AgeWrapsForwardAcrossTheLimit", {{INT32_MAX, 5}}, INT32_MIN, 1, 1, 5, {{INT32_MAX, 5}}},
-    {"AgeWrapsNegativeAcrossTheLimit", {{INT32_MIN, 5}}, INT32_MAX, 0, 1, kUntouched,
+    {"AgeWrapsNegativeAcrossTheLimit",
+     {{INT32_MIN, 5}},
+     INT32_MAX,
+     0,
+     1,
+     kUntouched,
      {{INT32_MIN, 5}}},
-    {"HugeDelayAtTheLimits", {{INT32_MIN, 5}}, INT32_MAX, INT32_MAX, 1, kUntouched,
+    {"HugeDelayAtTheLimits",
+     {{INT32_MIN, 5}},
+     INT32_MAX,
+     INT32_MAX,
+     1,
+     kUntouched,
      {{INT32_MIN, 5}}},
 };
 

@@ -20,8 +20,8 @@ struct Queue {
 
 inline void ReleaseDue(Queue& q, int32_t now, int32_t delay, int32_t keep, int32_t& slot) {
   for (size_t i = 0; i < q.times.size(); ++i) {
-    const int32_t age = static_cast<int32_t>(static_cast<uint32_t>(now) -
-                                             static_cast<uint32_t>(q.times[i]));
+    const int32_t age =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(q.times[i]));
     if (age >= delay) {
       slot = q.values[i];
       if (static_cast<uint32_t>(q.times.size()) > static_cast<uint32_t>(keep)) {
@@ -56,7 +56,9 @@ struct Module {
 };
 
 inline bool Valid(int32_t slot) { return static_cast<uint32_t>(slot) <= 255; }
-inline int32_t Phase(int32_t t, int32_t n) { return static_cast<int32_t>(static_cast<uint32_t>(t / n) & 1u); }
+inline int32_t Phase(int32_t t, int32_t n) {
+  return static_cast<int32_t>(static_cast<uint32_t>(t / n) & 1u);
+}
 
 inline void Initialize(Module& m) {
   m.brakeQueue.times.push_back(m.lastTime);

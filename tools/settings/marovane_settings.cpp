@@ -90,8 +90,8 @@ void Warn(const PluginSettings& s, const char* const* sources) {
       const int32_t v = ReadRow(s, kSettingRows[row]);
       const bool valid = static_cast<uint32_t>(v) <= 255;
       on = on && valid;
-      slots += std::string(slots.empty() ? "" : ", ") + kSettingRows[row].name + " " +
-               std::to_string(v);
+      slots +=
+          std::string(slots.empty() ? "" : ", ") + kSettingRows[row].name + " " + std::to_string(v);
       if (!valid && std::strcmp(sources[row], "default") != 0) {
         std::printf("warning: %s is off: %s/%s = %d (from the %s) is outside 0 to 255\n", c.name,
                     kSettingRows[row].section, kSettingRows[row].name, static_cast<int>(v),

@@ -18,11 +18,20 @@ std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -71,8 +80,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                 const std::vector<Series>& series) {
   const double height = kTop + series.size() * (kPanelHeight + kPanelGap) + 10;
   std::ostringstream svg;
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
-      << height << "\" viewBox=\"0 0 " << kWidth << " " << height
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << kWidth << " " << height
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text x=\"" << kLeft << "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">"
@@ -119,8 +128,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     for (double v = std::ceil(vLo / vStep) * vStep; v <= vHi; v += vStep) {
       svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << Number(y(v))
           << "\" y2=\"" << Number(y(v)) << "\" stroke=\"#eee\"/>"
-          << "<text x=\"" << kLeft - 6 << "\" y=\"" << Number(y(v) + 4)
-          << "\" text-anchor=\"end\">" << static_cast<long long>(v) << "</text>\n";
+          << "<text x=\"" << kLeft - 6 << "\" y=\"" << Number(y(v) + 4) << "\" text-anchor=\"end\">"
+          << static_cast<long long>(v) << "</text>\n";
     }
     // Time axis.
     for (double t = std::ceil(t0 / tStep) * tStep; t <= t1; t += tStep) {
@@ -137,11 +146,10 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     std::vector<double> ySource, yShown;
     for (int32_t v : s.source) ySource.push_back(y(v));
     for (int32_t v : s.shown) yShown.push_back(y(v));
-    svg << "<path d=\"" << StepPath(times, X, t0, t1, ySource)
-        << "\" fill=\"none\" stroke=\"" << kSourceColour
-        << "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/>\n";
-    svg << "<path d=\"" << StepPath(times, X, t0, t1, yShown)
-        << "\" fill=\"none\" stroke=\"" << kShownColour << "\" stroke-width=\"2\"/>\n";
+    svg << "<path d=\"" << StepPath(times, X, t0, t1, ySource) << "\" fill=\"none\" stroke=\""
+        << kSourceColour << "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/>\n";
+    svg << "<path d=\"" << StepPath(times, X, t0, t1, yShown) << "\" fill=\"none\" stroke=\""
+        << kShownColour << "\" stroke-width=\"2\"/>\n";
 
     // Legend, top right of the panel; about 7 pixels a character.
     const double sourceWidth = 40 + 7.0 * s.sourceName.size();

@@ -124,7 +124,8 @@ std::vector<Step> ParseScenario(const std::string& path) {
 class Stand {
  public:
   Stand(std::string modulePath, std::string scenarioPath, Options options)
-      : source_(std::move(modulePath)), scenario_(std::move(scenarioPath)),
+      : source_(std::move(modulePath)),
+        scenario_(std::move(scenarioPath)),
         options_(std::move(options)) {
     std::random_device seed;
     root_ = fs::temp_directory_path() / ("marovane-stand-" + std::to_string(seed()));
@@ -172,9 +173,7 @@ class Stand {
     size_t from;  // first word of the action
   };
 
-  std::string Where() const {
-    return scenario_ + ":" + std::to_string(step_->line) + ": ";
-  }
+  std::string Where() const { return scenario_ + ":" + std::to_string(step_->line) + ": "; }
 
   int32_t Number(const std::vector<std::string>& w, size_t i) const {
     if (i >= w.size()) Fail(2, Where() + "missing number in \"" + Join(w, 0) + "\"");
@@ -302,23 +301,40 @@ class Stand {
     Load();
     const std::string& name = w.at(i);
     auto arg = [&] { return Number(w, i + 1); };
-    if (name == "Load") api_.Load();
-    else if (name == "Dispose") api_.Dispose();
-    else if (name == "GetPluginVersion") api_.GetPluginVersion();
-    else if (name == "SetVehicleSpec") api_.SetVehicleSpec(VehicleSpec{arg(), 5, 1, 2, 10});
-    else if (name == "Initialize") api_.Initialize(arg());
-    else if (name == "Elapse") Frame(arg());
-    else if (name == "SetPower") api_.SetPower(arg());
-    else if (name == "SetBrake") api_.SetBrake(arg());
-    else if (name == "SetReverser") api_.SetReverser(arg());
-    else if (name == "KeyDown") api_.KeyDown(arg());
-    else if (name == "KeyUp") api_.KeyUp(arg());
-    else if (name == "HornBlow") api_.HornBlow(arg());
-    else if (name == "DoorOpen") api_.DoorOpen();
-    else if (name == "DoorClose") api_.DoorClose();
-    else if (name == "SetSignal") api_.SetSignal(arg());
-    else if (name == "SetBeaconData") api_.SetBeaconData(BeaconData{arg(), 0, 100.0f, 0});
-    else Fail(2, Where() + "no entry point named \"" + name + "\"");
+    if (name == "Load")
+      api_.Load();
+    else if (name == "Dispose")
+      api_.Dispose();
+    else if (name == "GetPluginVersion")
+      api_.GetPluginVersion();
+    else if (name == "SetVehicleSpec")
+      api_.SetVehicleSpec(VehicleSpec{arg(), 5, 1, 2, 10});
+    else if (name == "Initialize")
+      api_.Initialize(arg());
+    else if (name == "Elapse")
+      Frame(arg());
+    else if (name == "SetPower")
+      api_.SetPower(arg());
+    else if (name == "SetBrake")
+      api_.SetBrake(arg());
+    else if (name == "SetReverser")
+      api_.SetReverser(arg());
+    else if (name == "KeyDown")
+      api_.KeyDown(arg());
+    else if (name == "KeyUp")
+      api_.KeyUp(arg());
+    else if (name == "HornBlow")
+      api_.HornBlow(arg());
+    else if (name == "DoorOpen")
+      api_.DoorOpen();
+    else if (name == "DoorClose")
+      api_.DoorClose();
+    else if (name == "SetSignal")
+      api_.SetSignal(arg());
+    else if (name == "SetBeaconData")
+      api_.SetBeaconData(BeaconData{arg(), 0, 100.0f, 0});
+    else
+      Fail(2, Where() + "no entry point named \"" + name + "\"");
   }
 
   void Frame(int32_t now) {
@@ -408,9 +424,9 @@ class Stand {
     } else if (what == "command") {
       // expect command brake B power P reverser R constant C (any subset)
       const std::map<std::string, int32_t> actual{{"brake", command_.Brake},
-                                                   {"power", command_.Power},
-                                                   {"reverser", command_.Reverser},
-                                                   {"constant", command_.ConstantSpeed}};
+                                                  {"power", command_.Power},
+                                                  {"reverser", command_.Reverser},
+                                                  {"constant", command_.ConstantSpeed}};
       for (size_t k = i + 1; k < w.size(); k += 2) {
         const auto field = actual.find(w[k]);
         if (field == actual.end()) Fail(2, Where() + "unknown command field \"" + w[k] + "\"");
@@ -440,7 +456,9 @@ class Stand {
       const bool ok = state == "exists" ? isFile : state == "missing" ? !fs::exists(path) : isDir;
       if (!ok) {
         Unmet(shown + " should be " + (state == "exists" ? "a file" : state) + ", but it " +
-              (isFile ? "is a file" : isDir ? "is a directory" : "does not exist"));
+              (isFile  ? "is a file"
+               : isDir ? "is a directory"
+                       : "does not exist"));
       }
     } else if (state == "holds") {
       // expect file NAME holds SECTION KEY = VALUE
@@ -448,8 +466,8 @@ class Stand {
       const int32_t want = Number(w, i + 5);
       if (!fs::exists(path)) Unmet(shown + " does not exist");
       const int32_t marker = want ^ 0x5A5A5A5A;
-      const int32_t got = platform::ProfileReadInt(w.at(i + 2).c_str(), w.at(i + 3).c_str(),
-                                                   marker, path.string().c_str());
+      const int32_t got = platform::ProfileReadInt(w.at(i + 2).c_str(), w.at(i + 3).c_str(), marker,
+                                                   path.string().c_str());
       if (got != want) {
         Unmet(shown + " [" + w[i + 2] + "] " + w[i + 3] + " " +
               (got == marker ? "is missing" : "is " + std::to_string(got)) + ", expected " +
@@ -496,8 +514,10 @@ class Stand {
       if (!IsValidSlot(slot)) return;
       preview::Series s{std::string(name) + " notch in slot " + std::to_string(slot) +
                             timing(notchDelay, notchInterval, 1),
-                        std::string("handle (") + setter + ")", "slot " + std::to_string(slot),
-                        {}, {}};
+                        std::string("handle (") + setter + ")",
+                        "slot " + std::to_string(slot),
+                        {},
+                        {}};
       for (const Recorded& r : recorded_) {
         s.source.push_back(brake ? r.command.Brake : r.command.Power);
         s.shown.push_back(r.after[slot]);
@@ -512,7 +532,9 @@ class Stand {
       preview::Series s{std::string(name) + " relay, slot " + std::to_string(in) + " to slot " +
                             std::to_string(out) + timing(Read(v.Delay), Read(v.Interval), 2),
                         "slot " + std::to_string(in) + " (input)",
-                        "slot " + std::to_string(out) + " (shown)", {}, {}};
+                        "slot " + std::to_string(out) + " (shown)",
+                        {},
+                        {}};
       for (const Recorded& r : recorded_) {
         s.source.push_back(r.before[in]);
         s.shown.push_back(r.after[out]);
