@@ -36,7 +36,7 @@ void PopFront(TimedChangeQueue& q) noexcept {
 
 bool AppendChange(TimedChangeQueue& q, int32_t time, int32_t value) noexcept {
   if (q.count == q.ring.size() && !Grow(q)) return false;
-  q.settled = false;
+  q.settled.valid = false;
   if (q.count > 0 && time < QueueAt(q, q.count - 1).time) ++q.timeDescents;
   q.ring[(q.head + q.count) & q.mask] = TimedChange{time, value};
   ++q.count;
@@ -73,7 +73,7 @@ bool AppendChange(TimedChangeQueue& q, int32_t time, int32_t value) noexcept {
 
 [[gnu::noinline]] void ReleaseVisitingEach(TimedChangeQueue& q, int32_t now, int32_t delay,
                                            int32_t keep, int32_t& slot) noexcept {
-  q.settled = false;
+  q.settled.valid = false;
   const uint32_t keepCount = static_cast<uint32_t>(keep);
   for (uint32_t i = 0; i < q.count; ++i) {
     const TimedChange& entry = QueueAt(q, i);

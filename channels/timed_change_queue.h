@@ -21,6 +21,21 @@ struct TimedChange {
   int32_t value;
 };
 
+// What a pass that trimmed nothing proves about the passes after it: until
+// the queue changes, the delay or keep count changes, or the clock leaves
+// [from, until] (by going back, by reaching the time the next entry falls due,
+// or by going so far that an age could wrap), every pass ends the same way:
+// writing `value`, or nothing when `writes` is false.
+struct SettledPass {
+  bool valid = false;
+  bool writes = false;
+  int32_t delay = 0;
+  int32_t keep = 0;
+  int32_t from = 0;
+  int32_t until = 0;
+  int32_t value = 0;
+};
+
 struct TimedChangeQueue {
   std::vector<TimedChange> ring;  // its size is the capacity: 0 or a power of two
   uint32_t mask = 0;              // capacity - 1, once there is a ring
@@ -29,18 +44,7 @@ struct TimedChangeQueue {
   // Neighbouring pairs whose time goes back (the host's clock was set back).
   // While there are none and no age wraps, the due entries form a prefix.
   uint32_t timeDescents = 0;
-  // The last pass had nothing to trim. Until the queue changes, the delay or
-  // keep count changes, or the clock leaves [settledFrom, settledUntil] (by
-  // going back, by reaching the time the next entry falls due, or by going so
-  // far that an age could wrap), every pass ends the same way: writing
-  // `settledValue`, or nothing when `settledWrites` is false.
-  bool settled = false;
-  bool settledWrites = false;
-  int32_t settledDelay = 0;
-  int32_t settledKeep = 0;
-  int32_t settledFrom = 0;
-  int32_t settledUntil = 0;
-  int32_t settledValue = 0;
+  SettledPass settled;
 };
 
 // Age of an entry in wrapping 32-bit arithmetic: a clock set back far enough
@@ -79,14 +83,16 @@ uint32_t DuePrefix(const TimedChangeQueue& q, int32_t now, int32_t delay) noexce
 // to `slot`, and while the queue holds more than `keep` entries (both read as
 // unsigned, so -1 never trims and 0 drains) the front entry is removed. The
 // slot is left alone when nothing is due.
-// Does not allocate. While the times run in order its cost follows the number
-// of entries not yet due, not the queue's length; after the clock went back
-// it visits every entry.
+// Does not allocate. Usually a few comparisons: a pass that trims nothing
+// remembers until when its outcome holds. Otherwise, while the times run in
+// order, its cost follows the number of entries not yet due, not the queue's
+// length; after the clock went back it visits every entry.
 inline void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t keep,
                        int32_t& slot) noexcept {
-  if (q.settled && delay == q.settledDelay && keep == q.settledKeep && now >= q.settledFrom &&
-      now <= q.settledUntil) {
-    if (q.settledWrites) slot = q.settledValue;
+  const SettledPass& settled = q.settled;
+  if (settled.valid && delay == settled.delay && keep == settled.keep && now >= settled.from &&
+      now <= settled.until) {
+    if (settled.writes) slot = settled.value;
     return;
   }
   const uint32_t count = q.count;
@@ -119,18 +125,14 @@ inline void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t 
   if (m != 0) {
     q.head = (head + m) & mask;
     q.count = count - m;
-    q.settled = false;
+    q.settled.valid = false;
     return;
   }
   // Nothing was trimmed, and ages only grow: the next pass can differ only
   // once entry d falls due, or once the oldest age would leave 32 bits.
   int64_t until = int64_t{ring[head].time} + INT32_MAX;
   if (d < count) until = std::min(until, int64_t{ring[(head + d) & mask].time} + delay - 1);
-  q.settled = true;
-  q.settledWrites = d != 0;
-  q.settledDelay = delay;
-  q.settledKeep = keep;
-  q.settledFrom = now;
-  q.settledUntil = static_cast<int32_t>(std::min<int64_t>(until, INT32_MAX));
-  q.settledValue = slot;
+  q.settled = SettledPass{true, d != 0, delay,
+                          keep, now,    static_cast<int32_t>(std::min<int64_t>(until, INT32_MAX)),
+                          slot};
 }
