@@ -43,10 +43,14 @@ TEST(Differential, ReleasePassMatchesTheLiteralPass) {
     TimedChangeQueue fast;
     literal::Queue slow;
     int32_t t = r.Pick({0, INT32_MAX - 3000, INT32_MIN, -500});
-    const int32_t delay = r.Pick({-100, -1, 0, 1, 16, 300, 750, INT32_MAX, INT32_MIN});
-    const int32_t keep = r.Pick({-1, 0, 1, 2, 4, 9, 100, INT32_MIN});
+    auto pickDelay = [&] { return r.Pick({-100, -1, 0, 1, 16, 300, 750, INT32_MAX, INT32_MIN}); };
+    auto pickKeep = [&] { return r.Pick({-1, 0, 1, 2, 4, 9, 100, INT32_MIN}); };
+    int32_t delay = pickDelay();
+    int32_t keep = pickKeep();
     int32_t fastSlot = kUntouched, slowSlot = kUntouched;
     for (int frame = 0; frame < 200; ++frame) {
+      if (r.OneIn(40)) delay = pickDelay();  // a settings reload
+      if (r.OneIn(40)) keep = pickKeep();
       t = NextTime(r, t);
       const int appends = r.OneIn(3) ? r.Between(1, 4) : 0;
       for (int k = 0; k < appends; ++k) {
