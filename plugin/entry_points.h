@@ -23,8 +23,8 @@ MAROVANE_EXPORT void MAROVANE_CALL Load() noexcept;
 MAROVANE_EXPORT void MAROVANE_CALL Dispose() noexcept;
 // [host] The interface version the module speaks: 0x00020000.
 MAROVANE_EXPORT int32_t MAROVANE_CALL GetPluginVersion() noexcept;
-// [host] Nothing; the module uses no field of the spec.
-MAROVANE_EXPORT void MAROVANE_CALL SetVehicleSpec(VehicleSpec spec) noexcept;
+// [host] Nothing; the module uses no field of the vehicle description.
+MAROVANE_EXPORT void MAROVANE_CALL SetVehicleSpec(VehicleSpec vehicle) noexcept;
 // [host] Ignores its argument; seeds both notch queues with the last frame
 // time and the latched notches (brake first). May allocate.
 MAROVANE_EXPORT void MAROVANE_CALL Initialize(int32_t brake) noexcept;
