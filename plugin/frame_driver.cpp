@@ -7,6 +7,8 @@ void InitModuleState(ModuleState& state) noexcept {
   InitRelayChannel(state.secondRelay);
 }
 
+// A frame is a handful of small steps; built as one, with only the rare paths
+// (a snapshot, a queue that grows, a clock set back) left out of line.
 [[gnu::flatten]] HandleCommand RunFrame(ModuleState& state, const PluginSettings& settings,
                                         int32_t now, int32_t* panel) noexcept {
   HandleLatch& latch = state.latch;
