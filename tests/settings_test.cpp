@@ -3,8 +3,11 @@
 // path of the test's choosing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
+#include "harness.h"
 #include "platform/profile_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
@@ -265,6 +268,38 @@ TEST_F(Startup, HandTypedFileIsNeverRewritten) {
   EXPECT_EQ(Read(settings.notch.PowerIndex), 30);
   EXPECT_EQ(Read(settings.notch.Delay), 500);
   EXPECT_EQ(Read(settings.first.InputIndex), 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Thread attaches reload the file while the host's thread runs frames on the
+// same record; under ThreadSanitizer this must report nothing, and every
+// frame must see whole values.
+TEST_F(Startup, ReloadsOnOtherThreadsWhileFramesRun) {
+  Load();
+  Harness h;
+  std::atomic<bool> done{false};
+  std::atomic<int> rounds{0};
+  std::thread attaches([&] {
+    for (int round = 0; !done.load(); ++round) {
+      WriteFile(moduleIni, round % 2 ? "[NotchValue]\nPowerIndex=10\nDelay=0\n"
+                                     : "[NotchValue]\nPowerIndex=11\nDelay=0\n");
+      ReloadBesideModule(settings, modulePath.c_str());
+      ++rounds;
+    }
+  });
+  h.state.latch.power = 3;
+  SeedFromLatch(h.state);
+  for (int32_t t = 0; t < 100000 || rounds.load() < 50; t += 16) {
+    RunFrame(h.state, settings, t, h.panel.data());
+  }
+  done = true;
+  attaches.join();
+  const int32_t index = Read(settings.notch.PowerIndex);
+  EXPECT_TRUE(index == 10 || index == 11) << index;
+  EXPECT_TRUE(h.panel[10] == 3 || h.panel[11] == 3);
 }
 
 }  // namespace
