@@ -1,6 +1,5 @@
 #include "channels/timed_change_queue.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>

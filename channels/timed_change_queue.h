@@ -132,7 +132,11 @@ inline void ReleaseDue(TimedChangeQueue& q, int32_t now, int32_t delay, int32_t 
   // once entry d falls due, or once the oldest age would leave 32 bits.
   int64_t until = int64_t{ring[head].time} + INT32_MAX;
   if (d < count) until = std::min(until, int64_t{ring[(head + d) & mask].time} + delay - 1);
-  q.settled = SettledPass{true, d != 0, delay,
-                          keep, now,    static_cast<int32_t>(std::min<int64_t>(until, INT32_MAX)),
-                          slot};
+  q.settled = SettledPass{.valid = true,
+                          .writes = d != 0,
+                          .delay = delay,
+                          .keep = keep,
+                          .from = now,
+                          .until = static_cast<int32_t>(std::min<int64_t>(until, INT32_MAX)),
+                          .value = slot};
 }

@@ -54,24 +54,25 @@ std::string Number(double v) {
   return text;
 }
 
+// Clock time t on the x axis, which spans [t0, t1].
+double X(double t, double t0, double t1) {
+  return kLeft + (t1 > t0 ? (t - t0) / (t1 - t0) : 0) * (kWidth - kLeft - kRight);
+}
+
 // A step line: each value holds from its frame until the next frame; only
 // the frames where the value changes need a corner.
-std::string StepPath(const std::vector<int32_t>& times, double (*x)(double, double, double),
-                     double t0, double t1, const std::vector<double>& y) {
+std::string StepPath(const std::vector<int32_t>& times, double t0, double t1,
+                     const std::vector<double>& y) {
   std::ostringstream d;
   for (size_t i = 0; i < times.size(); ++i) {
     if (i == 0) {
-      d << "M" << Number(x(times[i], t0, t1)) << "," << Number(y[i]);
+      d << "M" << Number(X(times[i], t0, t1)) << "," << Number(y[i]);
     } else if (y[i] != y[i - 1]) {
-      d << " H" << Number(x(times[i], t0, t1)) << " V" << Number(y[i]);
+      d << " H" << Number(X(times[i], t0, t1)) << " V" << Number(y[i]);
     }
   }
-  if (!times.empty()) d << " H" << Number(x(times.back(), t0, t1));
+  if (!times.empty()) d << " H" << Number(X(times.back(), t0, t1));
   return d.str();
-}
-
-double X(double t, double t0, double t1) {
-  return kLeft + (t1 > t0 ? (t - t0) / (t1 - t0) : 0) * (kWidth - kLeft - kRight);
 }
 
 }  // namespace
@@ -146,9 +147,9 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     std::vector<double> ySource, yShown;
     for (int32_t v : s.source) ySource.push_back(y(v));
     for (int32_t v : s.shown) yShown.push_back(y(v));
-    svg << "<path d=\"" << StepPath(times, X, t0, t1, ySource) << "\" fill=\"none\" stroke=\""
+    svg << "<path d=\"" << StepPath(times, t0, t1, ySource) << "\" fill=\"none\" stroke=\""
         << kSourceColour << "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/>\n";
-    svg << "<path d=\"" << StepPath(times, X, t0, t1, yShown) << "\" fill=\"none\" stroke=\""
+    svg << "<path d=\"" << StepPath(times, t0, t1, yShown) << "\" fill=\"none\" stroke=\""
         << kShownColour << "\" stroke-width=\"2\"/>\n";
 
     // Legend, top right of the panel; about 7 pixels a character.
