@@ -7,19 +7,36 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace platform {
 
-// The integer under `key` in `section` of the profile file at `path`, or
-// `fallback` when there is none or the file cannot be read.
-// May allocate (reads the file).
-int32_t ProfileReadInt(const char* section, const char* key, int32_t fallback,
-                       const char* path) noexcept;
+// One key of a pass over a profile file. Reads fill in `value`; writes
+// make the key hold `value` as text.
+struct ProfileInt {
+  const char* section;
+  const char* key;
+  int32_t value;
+};
+struct ProfileString {
+  const char* section;
+  const char* key;
+  const char* value;
+};
 
-// Makes `key` in `section` hold `value`, creating the file, section and key as
-// needed. Failures are ignored. May allocate.
-void ProfileWriteString(const char* section, const char* key, const char* value,
-                        const char* path) noexcept;
+// Each entry's value becomes the integer under its key in the profile file at
+// `path`, or stays as it is when there is none or the file cannot be read.
+// The POSIX half reads the file once, so a file replaced meanwhile gives all
+// its values from one version, and never opens anything but a regular file.
+// May allocate (reads the file).
+void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept;
+
+// Makes each entry's key hold its text, in entry order, creating the file,
+// sections and keys as needed. Failures are ignored. The POSIX half writes a
+// new file beside the old one and renames it into place, so a crash or a full
+// disk never leaves a part-written file, and it never replaces a file that
+// appeared after it found none. May allocate.
+void ProfileWriteStrings(const char* path, std::span<const ProfileString> entries) noexcept;
 
 // True when a file or directory of that name exists. Does not allocate.
 bool PathExists(const char* path) noexcept;

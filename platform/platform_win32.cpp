@@ -1,18 +1,19 @@
-// Windows half: the kernel32 profile and file-search functions, as they are.
+// Windows half: the kernel32 profile and file-search functions, as they are,
+// one key per call in entry order.
 #include <windows.h>
 
 #include "platform/platform.h"
 
 namespace platform {
 
-int32_t ProfileReadInt(const char* section, const char* key, int32_t fallback,
-                       const char* path) noexcept {
-  return static_cast<int32_t>(GetPrivateProfileIntA(section, key, fallback, path));
+void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept {
+  for (ProfileInt& e : entries) {
+    e.value = static_cast<int32_t>(GetPrivateProfileIntA(e.section, e.key, e.value, path));
+  }
 }
 
-void ProfileWriteString(const char* section, const char* key, const char* value,
-                        const char* path) noexcept {
-  WritePrivateProfileStringA(section, key, value, path);
+void ProfileWriteStrings(const char* path, std::span<const ProfileString> entries) noexcept {
+  for (const ProfileString& e : entries) WritePrivateProfileStringA(e.section, e.key, e.value, path);
 }
 
 bool PathExists(const char* path) noexcept {

@@ -1,6 +1,6 @@
 #include "platform/profile_file.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace profile {
 namespace {
@@ -27,7 +27,6 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool SameName(std::u16string_view a, std::string_view b) {
-  a = Trim(a);
   b = Trim(b);
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -38,25 +37,25 @@ bool SameName(std::u16string_view a, std::string_view b) {
 
 std::u16string Widen(std::string_view s) {
   std::u16string out;
+  out.reserve(s.size());
   for (char c : s) out += static_cast<char16_t>(static_cast<unsigned char>(c));
   return out;
 }
 
 // One non-blank line: `end` is where its text stops before the line end;
-// [first, last) is the trimmed text.
+// [first, last) is the trimmed text; `name` is trimmed.
 struct Line {
-  size_t end;
-  size_t first;
-  size_t last;
-  bool header;
+  size_t end = 0;
+  size_t first = 0;
+  size_t last = 0;
+  bool header = false;
   std::u16string_view name;  // section name, or key name
-  size_t equals;             // position of the first '=', or npos
+  size_t equals = std::u16string_view::npos;  // position of the first '='
 };
 
-std::vector<Line> SplitLines(const ProfileText& text) {
-  const std::u16string& u = text.units;
-  std::vector<Line> lines;
-  size_t pos = text.bodyStart;
+// The next non-blank line at or after `pos`, which moves past it. False at
+// the end of the text.
+bool NextLine(const std::u16string& u, size_t& pos, Line& line) {
   while (pos < u.size()) {
     size_t end = pos;
     while (end < u.size() && !IsLineEnd(u[end])) ++end;
@@ -64,51 +63,37 @@ std::vector<Line> SplitLines(const ProfileText& text) {
     size_t last = end;
     while (first < last && IsBlank(u[first])) ++first;
     while (last > first && IsBlank(u[last - 1])) --last;
-    if (first < last) {
-      const std::u16string_view body(u.data() + first, last - first);
-      Line line{end, first, last, false, {}, std::u16string_view::npos};
-      const size_t close = body.rfind(u']');
-      if (body.front() == u'[' && close != std::u16string_view::npos) {
-        line.header = true;
-        line.name = Trim(body.substr(1, close - 1));
-      } else {
-        const size_t eq = body.find(u'=');
-        line.name = Trim(body.substr(0, eq));
-        if (eq != std::u16string_view::npos) line.equals = first + eq;
-      }
-      lines.push_back(line);
-    }
     pos = end;
     while (pos < u.size() && IsLineEnd(u[pos])) ++pos;
-  }
-  return lines;
-}
+    if (first == last) continue;
 
-// Index range [begin, end) of the key lines of the first section named
-// `section`; begin is the header's index. False when there is none.
-bool FindSection(const std::vector<Line>& lines, std::string_view section, size_t& header,
-                 size_t& end) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].header && SameName(lines[i].name, section)) {
-      header = i;
-      end = i + 1;
-      while (end < lines.size() && !lines[end].header) ++end;
-      return true;
+    const std::u16string_view body(u.data() + first, last - first);
+    line = Line{end, first, last, false, {}, std::u16string_view::npos};
+    const size_t close = body.rfind(u']');
+    if (body.front() == u'[' && close != std::u16string_view::npos) {
+      line.header = true;
+      line.name = Trim(body.substr(1, close - 1));
+    } else {
+      const size_t eq = body.find(u'=');
+      line.name = Trim(body.substr(0, eq));
+      if (eq != std::u16string_view::npos) line.equals = first + eq;
     }
+    return true;
   }
   return false;
 }
 
-const Line* FindKey(const std::vector<Line>& lines, std::string_view section,
-                    std::string_view key) {
-  size_t header = 0;
-  size_t end = 0;
-  if (!FindSection(lines, section, header, end)) return nullptr;
-  for (size_t i = header + 1; i < end; ++i) {
-    if (SameName(lines[i].name, key)) return &lines[i];
+std::u16string_view ValueOf(const std::u16string& u, const Line& line) {
+  if (line.equals == std::u16string_view::npos) return {};
+  std::u16string_view v =
+      Trim(std::u16string_view(u).substr(line.equals + 1, line.last - line.equals - 1));
+  if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\'')) {
+    v = v.substr(1, v.size() - 2);
   }
-  return nullptr;
+  return v;
 }
+
+enum Where { kNotMet = 0, kInside = 1, kPast = 2 };
 
 }  // namespace
 
@@ -119,11 +104,13 @@ ProfileText Decode(std::string_view bytes) {
       ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
     text.encoding = byte(0) == 0xFF ? Encoding::Utf16LE : Encoding::Utf16BE;
     const bool little = text.encoding == Encoding::Utf16LE;
+    text.units.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
       const unsigned lo = little ? byte(i) : byte(i + 1);
       const unsigned hi = little ? byte(i + 1) : byte(i);
       text.units += static_cast<char16_t>(lo | (hi << 8));
     }
+    if (bytes.size() % 2 != 0) text.oddByte.assign(1, bytes.back());
     text.bodyStart = 1;
     return text;
   }
@@ -136,6 +123,7 @@ ProfileText Decode(std::string_view bytes) {
 
 std::string Encode(const ProfileText& text) {
   std::string out;
+  out.reserve(text.units.size() * (text.encoding == Encoding::Bytes ? 1 : 2) + 1);
   for (char16_t c : text.units) {
     const char lo = static_cast<char>(c & 0xFF);
     const char hi = static_cast<char>(c >> 8);
@@ -153,24 +141,31 @@ std::string Encode(const ProfileText& text) {
         break;
     }
   }
-  return out;
+  return out + text.oddByte;
 }
 
-bool FindValue(const ProfileText& text, std::string_view section, std::string_view key,
-               std::u16string& value) {
-  const std::vector<Line> lines = SplitLines(text);
-  const Line* line = FindKey(lines, section, key);
-  if (line == nullptr) return false;
-  std::u16string_view v;
-  if (line->equals != std::u16string_view::npos) {
-    v = Trim(
-        std::u16string_view(text.units).substr(line->equals + 1, line->last - line->equals - 1));
+void FindValues(const ProfileText& text, std::span<Lookup> lookups) {
+  for (Lookup& l : lookups) {
+    l.found = false;
+    l.where = kNotMet;
   }
-  if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\'')) {
-    v = v.substr(1, v.size() - 2);
+  size_t pos = text.bodyStart;
+  Line line;
+  while (NextLine(text.units, pos, line)) {
+    for (Lookup& l : lookups) {
+      if (line.header) {
+        // Only the first section of a name counts: any header ends it.
+        if (l.where == kInside) {
+          l.where = kPast;
+        } else if (l.where == kNotMet && SameName(line.name, l.section)) {
+          l.where = kInside;
+        }
+      } else if (l.where == kInside && !l.found && SameName(line.name, l.key)) {
+        l.found = true;
+        l.value.assign(ValueOf(text.units, line));
+      }
+    }
   }
-  value.assign(v);
-  return true;
 }
 
 int32_t ParseInt(std::u16string_view value, int32_t fallback) {
@@ -214,28 +209,62 @@ int32_t ParseInt(std::u16string_view value, int32_t fallback) {
 
 void SetValue(ProfileText& text, std::string_view section, std::string_view key,
               std::string_view value) {
-  const std::vector<Line> lines = SplitLines(text);
   std::u16string& u = text.units;
-  size_t header = 0;
-  size_t end = 0;
-  if (!FindSection(lines, section, header, end)) {
-    std::u16string added;
-    if (u.size() > text.bodyStart && !IsLineEnd(u.back())) added += u"\r\n";
-    added += u'[' + Widen(section) + u"]\r\n" + Widen(key) + u'=' + Widen(value) + u"\r\n";
-    u += added;
-    return;
-  }
-  if (const Line* line = FindKey(lines, section, key)) {
-    if (line->equals == std::u16string_view::npos) {
-      u.insert(line->last, u'=' + Widen(value));
-    } else {
-      size_t from = line->equals + 1;
-      while (from < line->last && IsBlank(u[from])) ++from;
-      u.replace(from, line->last - from, Widen(value));
+  size_t pos = text.bodyStart;
+  Line line;
+  bool inSection = false;
+  size_t sectionEnd = 0;  // end of the section's last line so far
+  while (NextLine(u, pos, line)) {
+    if (line.header) {
+      if (inSection) break;
+      if (SameName(line.name, section)) {
+        inSection = true;
+        sectionEnd = line.end;
+      }
+      continue;
     }
+    if (!inSection) continue;
+    if (SameName(line.name, key)) {
+      if (line.equals == std::u16string_view::npos) {
+        u.insert(line.last, u'=' + Widen(value));
+      } else {
+        size_t from = line.equals + 1;
+        while (from < line.last && IsBlank(u[from])) ++from;
+        u.replace(from, line.last - from, Widen(value));
+      }
+      return;
+    }
+    sectionEnd = line.end;
+  }
+  if (inSection) {
+    u.insert(sectionEnd, u"\r\n" + Widen(key) + u'=' + Widen(value));
     return;
   }
-  u.insert(lines[end - 1].end, u"\r\n" + Widen(key) + u'=' + Widen(value));
+  std::u16string added;
+  if (u.size() > text.bodyStart && !IsLineEnd(u.back())) added += u"\r\n";
+  added += u'[' + Widen(section) + u"]\r\n" + Widen(key) + u'=' + Widen(value) + u"\r\n";
+  u += added;
+}
+
+void ReadInts(const ProfileText& text, std::span<platform::ProfileInt> entries) {
+  constexpr size_t kBatch = 32;
+  Lookup lookups[kBatch];
+  for (size_t from = 0; from < entries.size(); from += kBatch) {
+    const std::span<platform::ProfileInt> part =
+        entries.subspan(from, std::min(kBatch, entries.size() - from));
+    for (size_t i = 0; i < part.size(); ++i) {
+      lookups[i].section = part[i].section;
+      lookups[i].key = part[i].key;
+    }
+    FindValues(text, std::span<Lookup>(lookups, part.size()));
+    for (size_t i = 0; i < part.size(); ++i) {
+      if (lookups[i].found) part[i].value = ParseInt(lookups[i].value, part[i].value);
+    }
+  }
+}
+
+void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> entries) {
+  for (const platform::ProfileString& e : entries) SetValue(text, e.section, e.key, e.value);
 }
 
 }  // namespace profile

@@ -14,36 +14,51 @@
 //   UTF-16 in that byte order.
 // Writing keeps every byte it does not change: a value is replaced in place,
 // a new key goes after the last line of its section, a new section at the
-// end; new lines end in CRLF.
+// end; new lines end in CRLF. Decoding and encoding an unchanged text gives
+// back the very bytes it came from.
 //
 // Pure functions over text in memory; called by the POSIX profile functions
-// ([attach]). They allocate.
+// ([attach]). They allocate. Reading costs one pass over the text however
+// many keys are asked for, and no memory in proportion to its line count.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/platform.h"
 
 namespace profile {
 
 enum class Encoding { Bytes, Utf16LE, Utf16BE };
 
 // A file's text as code units: bytes for 8-bit files, UTF-16 units for UTF-16
-// files. `bodyStart` skips the byte-order mark, which stays in `units`.
+// files. `bodyStart` skips the byte-order mark, which stays in `units`; an odd
+// last byte of a UTF-16 file is kept aside in `oddByte`.
 struct ProfileText {
   Encoding encoding = Encoding::Bytes;
   std::u16string units;
   size_t bodyStart = 0;
+  std::string oddByte;
 };
 
 ProfileText Decode(std::string_view bytes);
 std::string Encode(const ProfileText& text);
 
-// The value of `key` in the first section named `section`, trimmed and with
-// one pair of matching quotes removed. False when no line of that section
-// has that name; a line without '=' gives an empty value.
-bool FindValue(const ProfileText& text, std::string_view section, std::string_view key,
-               std::u16string& value);
+// One key to look up: `found` and `value` are the answer. The value is
+// trimmed and has one pair of matching quotes removed; a line without '='
+// gives an empty value.
+struct Lookup {
+  std::string_view section;
+  std::string_view key;
+  bool found = false;
+  std::u16string value;
+  int where = 0;  // the scan's own: section not met yet, inside it, past it
+};
+
+// Answers every lookup in one pass over the text.
+void FindValues(const ProfileText& text, std::span<Lookup> lookups);
 
 // How the profile functions read a value as an integer: optional leading
 // spaces and control characters, at most one sign, a lower-case 0x / 0o / 0b
@@ -55,5 +70,11 @@ int32_t ParseInt(std::u16string_view value, int32_t fallback);
 // Makes `key` in `section` hold `value` (ASCII).
 void SetValue(ProfileText& text, std::string_view section, std::string_view key,
               std::string_view value);
+
+// The two passes of the profile functions over a text in memory: each
+// entry's value becomes the integer under its key (kept when there is none),
+// and each entry's key is made to hold its text, in entry order.
+void ReadInts(const ProfileText& text, std::span<platform::ProfileInt> entries);
+void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> entries);
 
 }  // namespace profile

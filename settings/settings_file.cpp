@@ -5,14 +5,22 @@
 #include "platform/platform.h"
 
 void ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept {
-  for (const SettingRow& row : kSettingRows) {
-    SettingValue& field = row.field(settings);
-    if (mode == ExchangeMode::Read) {
-      Write(field, platform::ProfileReadInt(row.section, row.key, Read(field), path));
-    } else {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", static_cast<int>(Read(field)));
-      platform::ProfileWriteString(row.section, row.key, text, path);
+  if (mode == ExchangeMode::Read) {
+    platform::ProfileInt entries[kSettingCount];
+    for (int i = 0; i < kSettingCount; ++i) {
+      const SettingRow& row = kSettingRows[i];
+      entries[i] = {row.section, row.key, Read(row.field(settings))};
     }
+    platform::ProfileReadInts(path, entries);
+    for (int i = 0; i < kSettingCount; ++i) Write(kSettingRows[i].field(settings), entries[i].value);
+  } else {
+    char texts[kSettingCount][12];
+    platform::ProfileString entries[kSettingCount];
+    for (int i = 0; i < kSettingCount; ++i) {
+      const SettingRow& row = kSettingRows[i];
+      std::snprintf(texts[i], sizeof texts[i], "%d", static_cast<int>(Read(row.field(settings))));
+      entries[i] = {row.section, row.key, texts[i]};
+    }
+    platform::ProfileWriteStrings(path, entries);
   }
 }

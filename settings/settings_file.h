@@ -1,7 +1,7 @@
 // The settings file: moves the whole PluginSettings record between memory and
-// a profile (INI) file, one row of the settings table at a time, in table
-// order, through the platform's profile functions. Keys and sections the
-// table does not name are never read, written or removed.
+// a profile (INI) file: the rows of the settings table, in table order, in
+// one pass of the platform's profile functions. Keys and sections the table
+// does not name are never read, written or removed.
 //
 // Called at load and on thread attach ([attach]). Reports nothing.
 // May allocate (inside the profile functions).

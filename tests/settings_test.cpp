@@ -90,9 +90,12 @@ TEST(ProfileEdit, Utf16FilesStayUtf16) {
   profile::SetValue(text, "S", "K", "7");
   const std::string after = profile::Encode(text);
   EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
-  std::u16string value;
-  ASSERT_TRUE(profile::FindValue(profile::Decode(after), "s", "k", value));
-  EXPECT_EQ(value, u"7");
+  profile::Lookup lookup;
+  lookup.section = "s";
+  lookup.key = "k";
+  profile::FindValues(profile::Decode(after), {&lookup, 1});
+  ASSERT_TRUE(lookup.found);
+  EXPECT_EQ(lookup.value, u"7");
 }
 
 TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {

@@ -466,8 +466,9 @@ class Stand {
       const int32_t want = Number(w, i + 5);
       if (!fs::exists(path)) Unmet(shown + " does not exist");
       const int32_t marker = want ^ 0x5A5A5A5A;
-      const int32_t got = platform::ProfileReadInt(w.at(i + 2).c_str(), w.at(i + 3).c_str(), marker,
-                                                   path.string().c_str());
+      platform::ProfileInt entry{w.at(i + 2).c_str(), w.at(i + 3).c_str(), marker};
+      platform::ProfileReadInts(path.string().c_str(), {&entry, 1});
+      const int32_t got = entry.value;
       if (got != want) {
         Unmet(shown + " [" + w[i + 2] + "] " + w[i + 3] + " " +
               (got == marker ? "is missing" : "is " + std::to_string(got)) + ", expected " +
