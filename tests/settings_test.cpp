@@ -15,14 +15,6 @@
 
 namespace {
 
-std::vector<int32_t> Values(const PluginSettings& s) {
-  std::vector<int32_t> out;
-  for (const SettingRow& row : kSettingRows) out.push_back(ReadRow(s, row));
-  return out;
-}
-
-std::vector<int32_t> Defaults() { return Values(PluginSettings{}); }
-
 TEST(SettingRows, FollowTheFileOrderWithExactKeys) {
   ASSERT_EQ(kSettingCount, 16);
   const char* keys[] = {"PowerIndex       ",   "PowerSaveDataNumber", "BrakeIndex       ",
@@ -265,8 +257,7 @@ TEST_F(Startup, HandTypedFileIsNeverRewritten) {
       "Delay=\t500\n#BrakeIndex=7\n\n\n[FirstPanelValue]\r\nInputIndex = 0x14\r\nunknown=1";
   WriteFile(moduleIni, typed);
   Load();
-  Attach();
-  Attach();
+  for (int i = 0; i < 50; ++i) Attach();
   EXPECT_EQ(ReadFile(moduleIni), typed);
   EXPECT_EQ(Read(settings.notch.PowerIndex), 30);
   EXPECT_EQ(Read(settings.notch.Delay), 500);

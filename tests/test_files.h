@@ -1,5 +1,5 @@
-// Throwaway directories, small file helpers, and the settings file a fresh
-// module writes, for the tests.
+// Throwaway directories, small file helpers, the settings as a list, and the
+// settings file a fresh module writes, for the tests.
 #pragma once
 
 #include <unistd.h>
@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "settings/plugin_settings.h"
 
 struct TempDir {
   std::filesystem::path path;
@@ -35,6 +38,15 @@ inline std::string ReadFile(const std::string& path) {
   out << in.rdbuf();
   return out.str();
 }
+
+// The sixteen settings in file order.
+inline std::vector<int32_t> Values(const PluginSettings& s) {
+  std::vector<int32_t> out;
+  for (const SettingRow& row : kSettingRows) out.push_back(ReadRow(s, row));
+  return out;
+}
+
+inline std::vector<int32_t> Defaults() { return Values(PluginSettings{}); }
 
 // Runs a scope with another current directory.
 struct InDirectory {
