@@ -2,10 +2,11 @@
 // panel and drives it from a scenario (see README.md beside this file).
 //
 //   stand [--settings FILE.ini] [--trace FILE.csv] [--svg FILE.svg] [--keep]
-//         MODULE SCENARIO
+//         [--dir DIR] MODULE SCENARIO
 //
-// Each run copies MODULE into a fresh directory, so every scenario starts
-// from a freshly loaded module with no settings file of its own.
+// Each run copies MODULE into a fresh directory (DIR/module when given), so
+// every scenario starts from a freshly loaded module with no settings file of
+// its own.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -55,6 +56,7 @@ struct Options {
   std::string settings;  // copied beside the module before the run
   std::string trace;
   std::string svg;
+  std::string dir;  // the run's directory, instead of a fresh temporary one
   bool keep = false;
 };
 
@@ -128,7 +130,10 @@ class Stand {
         scenario_(std::move(scenarioPath)),
         options_(std::move(options)) {
     std::random_device seed;
-    root_ = fs::temp_directory_path() / ("marovane-stand-" + std::to_string(seed()));
+    root_ = !options_.dir.empty()
+                ? fs::path(options_.dir)
+                : fs::temp_directory_path() / ("marovane-stand-" + std::to_string(seed()));
+    if (!options_.dir.empty() && fs::exists(root_)) Fail(2, root_.string() + " exists already");
     moduleDir_ = root_ / "module";
     cwdDir_ = root_ / "cwd";
     fs::create_directories(moduleDir_);
@@ -617,6 +622,7 @@ int main(int argc, char** argv) {
     std::string* value = a == "--settings" ? &options.settings
                          : a == "--trace"  ? &options.trace
                          : a == "--svg"    ? &options.svg
+                         : a == "--dir"    ? &options.dir
                                            : nullptr;
     if (value != nullptr && i + 1 < argc) {
       *value = fs::absolute(argv[++i]).string();
@@ -629,7 +635,7 @@ int main(int argc, char** argv) {
   if (args.size() != 2) {
     std::fprintf(stderr,
                  "usage: stand [--settings FILE.ini] [--trace FILE.csv] [--svg FILE.svg] [--keep]\n"
-                 "             MODULE SCENARIO\n");
+                 "             [--dir DIR] MODULE SCENARIO\n");
     return 2;
   }
   try {
