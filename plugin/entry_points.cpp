@@ -18,6 +18,8 @@ void Enter() noexcept { platform::NoteCallingThread(); }
 
 }  // namespace
 
+ModuleState& LoadedModuleState() noexcept { return g_state; }
+
 extern "C" {
 
 void MAROVANE_CALL Load() noexcept { Enter(); }

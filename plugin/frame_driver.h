@@ -29,6 +29,11 @@ struct ModuleState {
   PanelRelayChannel secondRelay;
 };
 
+// The one state of the loaded module, which the entry points drive. It is in
+// its load-time condition before the first entry point runs. Does not
+// allocate.
+ModuleState& LoadedModuleState() noexcept;
+
 // Puts `state` into its load-time condition. May allocate (the relay queues'
 // starting entries).
 void InitModuleState(ModuleState& state) noexcept;
