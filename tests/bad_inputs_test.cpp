@@ -131,6 +131,13 @@ const BadInputCase kCases[] = {
        ASSERT_EQ(mkfifo(f.settingsPath.c_str(), 0644), 0);
      },
      {}},
+    {"DanglingLinkAtTheSettingsPath",
+     "a link counts as found even when it leads nowhere: nothing is written through it",
+     [](Folder& f) {
+       fs::remove(f.settingsPath);
+       fs::create_symlink(f.dir / "elsewhere.ini", f.settingsPath);
+     },
+     {}},
     {"ModulePathWithoutDll", "no settings path can be derived: nothing is read or written",
      [](Folder& f) {
        f.modulePath = f.dir / "Marovane";
@@ -176,7 +183,9 @@ std::map<std::string, std::string> Contents(const fs::path& root) {
   std::map<std::string, std::string> out;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string name = fs::relative(entry.path(), root).string();
-    if (entry.is_fifo()) {
+    if (entry.is_symlink()) {
+      out[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_fifo()) {
       out[name] = "pipe";
     } else if (entry.is_directory()) {
       out[name] = "directory";
