@@ -37,16 +37,6 @@ void Check(bool ok, const char* what) {
   std::abort();
 }
 
-// The literal module's setting for a row of the settings table.
-int32_t& LiteralSetting(literal::Settings& s, int row) {
-  int32_t* notch[] = {&s.powerIndex, &s.powerKeep,  &s.brakeIndex,
-                      &s.brakeKeep,  &s.notchDelay, &s.notchInterval};
-  if (row < 6) return *notch[row];
-  literal::Settings::Relay& r = s.relays[(row - 6) / 5];
-  int32_t* relay[] = {&r.input, &r.output, &r.keep, &r.delay, &r.interval};
-  return *relay[(row - 6) % 5];
-}
-
 struct QueuePair {
   const TimedChangeQueue* real;
   const literal::Queue* literal;
@@ -144,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int row = b % kSettingCount;
         const int32_t value = (b & 0x80) != 0 ? a : kBoundaries[raw % 16];
         Write(kSettingRows[row].field(settings), value);
-        LiteralSetting(modelSettings, row) = value;
+        literal::SettingAt(modelSettings, row) = value;
         break;
       }
       case 8:  // another cab component writes a slot between frames

@@ -89,15 +89,8 @@ TEST(Differential, FrameDriverMatchesTheLiteralFrame) {
         relay = {slot(), slot(), r.Pick({-1, 0, 1, 4}), r.Pick({-50, 0, 100, 750}),
                  r.Pick({-1, 0, 32, 150})};
       }
-      int32_t* values[] = {&ls.powerIndex, &ls.powerKeep,  &ls.brakeIndex,
-                           &ls.brakeKeep,  &ls.notchDelay, &ls.notchInterval};
-      for (int i = 0; i < 6; ++i) Write(kSettingRows[i].field(h.settings), *values[i]);
-      for (int k = 0; k < 2; ++k) {
-        const auto& relay = ls.relays[k];
-        const int32_t relayValues[] = {relay.input, relay.output, relay.keep, relay.delay,
-                                       relay.interval};
-        for (int i = 0; i < 5; ++i)
-          Write(kSettingRows[6 + 5 * k + i].field(h.settings), relayValues[i]);
+      for (int i = 0; i < kSettingCount; ++i) {
+        Write(kSettingRows[i].field(h.settings), literal::SettingAt(ls, i));
       }
     };
     reconfigure();

@@ -40,6 +40,17 @@ struct Settings {
   } relays[2];
 };
 
+// The setting of row `row` of the module's settings table (file order:
+// the six notch settings, then five for each relay).
+inline int32_t& SettingAt(Settings& s, int row) {
+  int32_t* notch[] = {&s.powerIndex, &s.powerKeep,  &s.brakeIndex,
+                      &s.brakeKeep,  &s.notchDelay, &s.notchInterval};
+  if (row < 6) return *notch[row];
+  Settings::Relay& r = s.relays[(row - 6) / 5];
+  int32_t* relay[] = {&r.input, &r.output, &r.keep, &r.delay, &r.interval};
+  return *relay[(row - 6) % 5];
+}
+
 struct Relay {
   std::array<int32_t, 256> snapshot{}, previousSnapshot{};
   int32_t phase = 0, previousPhase = 0;
