@@ -47,12 +47,6 @@ struct BadInputCase {
 
 void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
-std::string Utf16LE(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-  return bytes;
-}
-
 // A folder of the given total path length for the module file.
 std::string ModulePathOfLength(const Folder& f, size_t length) {
   std::string dir = f.dir.path.string();

@@ -75,10 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileEdit, testing::ValuesIn(kEditCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileEdit, Utf16FilesStayUtf16) {
-  const std::u16string before = u"\uFEFF[S]\r\nK=1\r\n";
-  std::string bytes;
-  for (char16_t c : before) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-  profile::ProfileText text = profile::Decode(bytes);
+  profile::ProfileText text = profile::Decode(Utf16LE(u"[S]\r\nK=1\r\n"));
   profile::SetValue(text, "S", "K", "7");
   const std::string after = profile::Encode(text);
   EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
