@@ -1,6 +1,6 @@
 #include "platform/profile_file.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace profile {
 namespace {
@@ -93,7 +93,7 @@ std::u16string_view ValueOf(const std::u16string& u, const Line& line) {
   return v;
 }
 
-enum Where { kNotMet = 0, kInside = 1, kPast = 2 };
+enum Where { kNotMet, kInside, kPast };
 
 }  // namespace
 
@@ -145,22 +145,22 @@ std::string Encode(const ProfileText& text) {
 }
 
 void FindValues(const ProfileText& text, std::span<Lookup> lookups) {
-  for (Lookup& l : lookups) {
-    l.found = false;
-    l.where = kNotMet;
-  }
+  for (Lookup& l : lookups) l.found = false;
+  // Where the scan stands in each lookup's section.
+  std::vector<Where> where(lookups.size(), kNotMet);
   size_t pos = text.bodyStart;
   Line line;
   while (NextLine(text.units, pos, line)) {
-    for (Lookup& l : lookups) {
+    for (size_t i = 0; i < lookups.size(); ++i) {
+      Lookup& l = lookups[i];
       if (line.header) {
         // Only the first section of a name counts: any header ends it.
-        if (l.where == kInside) {
-          l.where = kPast;
-        } else if (l.where == kNotMet && SameName(line.name, l.section)) {
-          l.where = kInside;
+        if (where[i] == kInside) {
+          where[i] = kPast;
+        } else if (where[i] == kNotMet && SameName(line.name, l.section)) {
+          where[i] = kInside;
         }
-      } else if (l.where == kInside && !l.found && SameName(line.name, l.key)) {
+      } else if (where[i] == kInside && !l.found && SameName(line.name, l.key)) {
         l.found = true;
         l.value.assign(ValueOf(text.units, line));
       }
@@ -247,19 +247,14 @@ void SetValue(ProfileText& text, std::string_view section, std::string_view key,
 }
 
 void ReadInts(const ProfileText& text, std::span<platform::ProfileInt> entries) {
-  constexpr size_t kBatch = 32;
-  Lookup lookups[kBatch];
-  for (size_t from = 0; from < entries.size(); from += kBatch) {
-    const std::span<platform::ProfileInt> part =
-        entries.subspan(from, std::min(kBatch, entries.size() - from));
-    for (size_t i = 0; i < part.size(); ++i) {
-      lookups[i].section = part[i].section;
-      lookups[i].key = part[i].key;
-    }
-    FindValues(text, std::span<Lookup>(lookups, part.size()));
-    for (size_t i = 0; i < part.size(); ++i) {
-      if (lookups[i].found) part[i].value = ParseInt(lookups[i].value, part[i].value);
-    }
+  std::vector<Lookup> lookups(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    lookups[i].section = entries[i].section;
+    lookups[i].key = entries[i].key;
+  }
+  FindValues(text, lookups);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (lookups[i].found) entries[i].value = ParseInt(lookups[i].value, entries[i].value);
   }
 }
 

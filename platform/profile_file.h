@@ -54,7 +54,6 @@ struct Lookup {
   std::string_view key;
   bool found = false;
   std::u16string value;
-  int where = 0;  // the scan's own: section not met yet, inside it, past it
 };
 
 // Answers every lookup in one pass over the text.
