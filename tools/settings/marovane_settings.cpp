@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "channels/panel.h"
 #include "settings/plugin_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
@@ -88,7 +89,7 @@ void Warn(const PluginSettings& s, const char* const* sources) {
     for (int row : c.slotRows) {
       if (row < 0) continue;
       const int32_t v = ReadRow(s, kSettingRows[row]);
-      const bool valid = static_cast<uint32_t>(v) <= 255;
+      const bool valid = IsValidSlot(v);
       on = on && valid;
       slots +=
           std::string(slots.empty() ? "" : ", ") + kSettingRows[row].name + " " + std::to_string(v);

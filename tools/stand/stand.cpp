@@ -136,12 +136,16 @@ class Stand {
     if (!options_.dir.empty() && fs::exists(root_)) Fail(2, root_.string() + " exists already");
     moduleDir_ = root_ / "module";
     cwdDir_ = root_ / "cwd";
+    modulePath_ = moduleDir_ / fs::path(source_).filename();
+    // The file the module itself reads, by the module's own rule.
+    std::string settingsPath;
+    if (!SettingsPathFor(modulePath_.string(), settingsPath)) {
+      Fail(2, source_ + " is not named like a module: its name ends neither in .dll nor .so");
+    }
+    settingsPath_ = settingsPath;
     fs::create_directories(moduleDir_);
     fs::create_directories(cwdDir_);
-    modulePath_ = moduleDir_ / fs::path(source_).filename();
     fs::copy_file(source_, modulePath_);
-    settingsPath_ = modulePath_;
-    settingsPath_.replace_extension(".ini");
     if (!options_.settings.empty()) fs::copy_file(options_.settings, settingsPath_);
     fs::current_path(cwdDir_);
   }
