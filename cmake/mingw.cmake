@@ -10,5 +10,12 @@ set(CMAKE_FIND_ROOT_PATH /usr/${MAROVANE_MINGW_ARCH}-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Windows programs built here run under Wine in the tests.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Windows programs built here run under Wine in the tests, through the loader
+# of their own width; where this machine cannot run them the runner exits 77,
+# which the tests report as skipped.
+if(MAROVANE_MINGW_ARCH STREQUAL "i686")
+  set(MAROVANE_WINE_BITS 32)
+else()
+  set(MAROVANE_WINE_BITS 64)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine.sh run ${MAROVANE_WINE_BITS})
