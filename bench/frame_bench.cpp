@@ -14,12 +14,12 @@ namespace {
 // All four channels on, on distinct slots; the relays watch slots that other
 // cab components change now and then.
 void EnableAll(PluginSettings& s, literal::Settings& ls) {
-  Write(s.notch.PowerIndex, ls.powerIndex = 10);
-  Write(s.notch.BrakeIndex, ls.brakeIndex = 11);
-  Write(s.first.InputIndex, ls.relays[0].input = 20);
-  Write(s.first.OutputIndex, ls.relays[0].output = 21);
-  Write(s.second.InputIndex, ls.relays[1].input = 30);
-  Write(s.second.OutputIndex, ls.relays[1].output = 31);
+  s.notch.PowerIndex = ls.powerIndex = 10;
+  s.notch.BrakeIndex = ls.brakeIndex = 11;
+  s.first.InputIndex = ls.relays[0].input = 20;
+  s.first.OutputIndex = ls.relays[0].output = 21;
+  s.second.InputIndex = ls.relays[1].input = 30;
+  s.second.OutputIndex = ls.relays[1].output = 31;
 }
 
 struct Inputs {
@@ -126,7 +126,7 @@ void Fill(Queue& q, int64_t n);
 template <>
 void Fill(TimedChangeQueue& q, int64_t n) {
   for (int64_t i = n - 1; i >= 0; --i)
-    AppendChange(q, static_cast<int32_t>(kNow - i * kSpacing), static_cast<int32_t>(i % 7));
+    q.AppendChange(static_cast<int32_t>(kNow - i * kSpacing), static_cast<int32_t>(i % 7));
 }
 
 template <>
@@ -143,7 +143,7 @@ void BM_ReleaseReal(benchmark::State& st) {
   int32_t slot = 0;
   int64_t i = 0;
   for (auto _ : st) {
-    ReleaseDue(q, PassTime(i++), 750, -1, slot);
+    q.ReleaseDue(PassTime(i++), 750, -1, slot);
     benchmark::DoNotOptimize(slot);
   }
 }

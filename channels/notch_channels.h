@@ -30,6 +30,10 @@ struct NotchChannels {
   TimedChangeQueue brake;  // starts empty
 };
 
+// Both channels as they stand at load: sampling state zero, queues empty.
+// Does not allocate.
+void InitNotchChannels(NotchChannels& c) noexcept;
+
 // Samples the latched notches on the grid, then runs the power channel and
 // the brake channel, each only when its slot setting names a panel slot.
 // [frame] May allocate (appends at most one entry per channel).

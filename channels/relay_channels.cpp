@@ -5,8 +5,13 @@
 #include "channels/panel.h"
 
 void InitRelayChannel(PanelRelayChannel& c) noexcept {
-  c = PanelRelayChannel{};
-  AppendChange(c.queue, 0, 0);
+  // Field by field: a whole new record would be two snapshots on the stack.
+  for (PanelSnapshot& s : c.snapshots) s.fill(0);
+  c.current = 0;
+  c.phase = 0;
+  c.previousPhase = 0;
+  c.queue = TimedChangeQueue{};
+  c.queue.AppendChange(0, 0);
 }
 
 namespace {
@@ -18,7 +23,7 @@ namespace {
   const PanelSnapshot& previous = c.snapshots[c.current];
   PanelSnapshot& fresh = c.snapshots[c.current ^ 1];
   std::copy_n(panel, kPanelSlots, fresh.begin());
-  if (fresh[input] != previous[input]) AppendChange(c.queue, now, fresh[input]);
+  if (fresh[input] != previous[input]) c.queue.AppendChange(now, fresh[input]);
   c.current ^= 1;
 }
 
@@ -26,20 +31,19 @@ namespace {
 
 void RunRelayChannel(PanelRelayChannel& c, const PanelValue& settings, int32_t now,
                      int32_t* panel) noexcept {
-  const int32_t input = Read(settings.InputIndex);
-  const int32_t output = Read(settings.OutputIndex);
+  const int32_t input = settings.InputIndex;
+  const int32_t output = settings.OutputIndex;
   if (!IsValidSlot(input) || !IsValidSlot(output)) return;
 
-  const int32_t interval = Read(settings.Interval);
   bool take = true;
-  if (interval > 0) {
-    c.phase = SamplePhase(now, interval);
+  if (settings.Interval > 0) {
+    c.phase = SamplePhase(now, settings.Interval);
     take = c.previousPhase == 0 && c.phase == 1;
   }
   // The snapshot and the previous one agree except in a frame that takes a
   // new one, so only such a frame can see a change.
   if (take) TakeSnapshot(c, input, now, panel);
-  ReleaseDue(c.queue, now, Read(settings.Delay), Read(settings.SaveDataNumber), panel[output]);
+  c.queue.ReleaseDue(now, settings.Delay, settings.SaveDataNumber, panel[output]);
 }
 
 void EndRelayFrame(PanelRelayChannel& c) noexcept {

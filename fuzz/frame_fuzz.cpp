@@ -17,19 +17,14 @@
 
 #include "plugin/entry_points.h"
 #include "plugin/frame_driver.h"
+#include "plugin/module.h"
 #include "reference/literal_module.h"
-#include "settings/settings_startup.h"
-
-// Settings change through the input here, not through thread attaches.
-namespace platform {
-void NoteCallingThread() noexcept {}
-}  // namespace platform
 
 namespace {
 
-constexpr int32_t kBoundaries[] = {INT32_MIN, INT32_MIN + 1, -256, -1,  0,   1,
-                                   2,         16,            150,  254, 255, 256,
-                                   750,       999,           INT32_MAX - 1, INT32_MAX};
+constexpr int32_t kBoundaries[] = {
+    INT32_MIN, INT32_MIN + 1, -256,          -1,       0, 1, 2, 16, 150, 254, 255, 256,
+    750,       999,           INT32_MAX - 1, INT32_MAX};
 
 void Check(bool ok, const char* what) {
   if (ok) return;
@@ -45,16 +40,16 @@ struct QueuePair {
 };
 
 void CheckQueue(QueuePair& q) {
-  const uint32_t count = QueueSize(*q.real);
+  const uint32_t count = q.real->Size();
   Check(count == q.literal->times.size(), "a queue's length differs");
   Check(count <= q.before + 1, "a queue grew by more than one entry in one call");
   for (uint32_t i = 0; i < count; ++i) {
-    const TimedChange& e = QueueAt(*q.real, i);
+    const TimedChange& e = q.real->At(i);
     Check(e.time == q.literal->times[i] && e.value == q.literal->values[i],
           "a queue entry differs");
   }
   if (count > q.peak) q.peak = count;
-  Check(q.real->ring.size() <= std::max<size_t>(16, 2 * size_t{q.peak}),
+  Check(q.real->Capacity() <= std::max<size_t>(16, 2 * size_t{q.peak}),
         "a queue holds more memory than its length needs");
   q.before = count;
 }
@@ -62,10 +57,13 @@ void CheckQueue(QueuePair& q) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ModuleState& state = LoadedModuleState();
+  // The loaded module, back in its load-time condition. Settings change
+  // through the input, published as a reload publishes them.
+  LoadedModule& module = TheModule();
+  ModuleState& state = module.state;
   InitModuleState(state);
-  PluginSettings& settings = ModuleSettings();
-  for (const SettingRow& row : kSettingRows) Write(row.field(settings), row.defaultValue);
+  PluginSettings settings;
+  module.published.Publish(settings);
 
   literal::Module model;
   literal::Settings modelSettings;
@@ -113,18 +111,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 6: {
         switch (b % 4) {
-          case 0: now = raw; break;               // anywhere
-          case 1: now += raw & 0xFF; break;       // a frame later
-          case 2: now -= raw & 0xFFFF; break;     // the clock set back
-          default: now += 16; break;
+          case 0:
+            now = raw;
+            break;  // anywhere
+          case 1:
+            now += raw & 0xFF;
+            break;  // a frame later
+          case 2:
+            now -= raw & 0xFFFF;
+            break;  // the clock set back
+          default:
+            now += 16;
+            break;
         }
         VehicleState vehicle{};
         vehicle.Time = static_cast<int32_t>(now);
         const HandleCommand got = Elapse(vehicle, panel.data(), sound.data());
         const HandleCommand want =
             literal::Elapse(model, modelSettings, vehicle.Time, modelPanel.data());
-        Check(got.Brake == want.Brake && got.Power == want.Power &&
-                  got.Reverser == want.Reverser && got.ConstantSpeed == want.ConstantSpeed,
+        Check(got.Brake == want.Brake && got.Power == want.Power && got.Reverser == want.Reverser &&
+                  got.ConstantSpeed == want.ConstantSpeed,
               "the handle command differs");
         Check(panel == modelPanel, "the panel differs");
         for (QueuePair& q : queues) CheckQueue(q);
@@ -133,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 7: {  // a reload changes one setting
         const int row = b % kSettingCount;
         const int32_t value = (b & 0x80) != 0 ? a : kBoundaries[raw % 16];
-        Write(kSettingRows[row].field(settings), value);
+        kSettingRows[row].field(settings) = value;
+        module.published.Publish(settings);
         literal::SettingAt(modelSettings, row) = value;
         break;
       }

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Pass first;
   ReadAll(text, first, 0);
   for (int i = 0; i < kSettingCount; ++i) {
-    std::snprintf(first.texts[i], sizeof first.texts[i], "%d", static_cast<int>(first.ints[i].value));
+    std::snprintf(first.texts[i], sizeof first.texts[i], "%d",
+                  static_cast<int>(first.ints[i].value));
     first.strings[i] = {kSettingRows[i].section, kSettingRows[i].key, first.texts[i]};
   }
   profile::WriteStrings(text, first.strings);
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Pass second;
   ReadAll(profile::Decode(written), second, 0x5A5A5A5A);
   for (int i = 0; i < kSettingCount; ++i) {
-    Check(second.ints[i].value == first.ints[i].value, "a value read back differs from the one written");
+    Check(second.ints[i].value == first.ints[i].value,
+          "a value read back differs from the one written");
   }
 
   profile::WriteStrings(text, first.strings);

@@ -1,9 +1,13 @@
-// What the module needs from the operating system, as free functions. One
-// source file per OS implements them (the build picks it): the Windows half
-// calls kernel32, the POSIX half uses this folder's own profile-file code.
+// What the module needs from the operating system, as free functions: its
+// own path, an existence test, the profile-file read and create, and the
+// thread-attach hook. One source file per OS implements them (the build picks
+// it): the Windows half calls kernel32, the POSIX half uses this folder's own
+// profile-file code. Nothing here knows the module's settings or channels.
 //
-// Called by the settings start-up ([attach]) and, for NoteCallingThread, by
+// Called by the module's start-up ([attach]) and, for NoteCallingThread, by
 // every entry point. None throws; none reports failure beyond its result.
+// None puts more than a few hundred bytes on the stack, so that a host
+// thread with a small stack can make its first call into the module.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +15,8 @@
 
 namespace platform {
 
-// One key of a pass over a profile file. Reads fill in `value`; writes
-// make the key hold `value` as text.
+// One key of a pass over a profile file. Reads fill in `value`; creation
+// makes the key hold `value` as text.
 struct ProfileInt {
   const char* section;
   const char* key;
@@ -31,20 +35,35 @@ struct ProfileString {
 // May allocate (reads the file).
 void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept;
 
-// Makes each entry's key hold its text, in entry order, creating the file,
-// sections and keys as needed. Failures are ignored. The POSIX half writes a
-// new file beside the old one and renames it into place, so a crash or a full
-// disk never leaves a part-written file, and it never replaces a file that
-// appeared after it found none. May allocate.
-void ProfileWriteStrings(const char* path, std::span<const ProfileString> entries) noexcept;
+// Creates a profile file at `path` whose keys hold the entries' texts, in
+// entry order, and never touches a file that exists: the new file is written
+// whole beside it first and then put in place by an operation that fails when
+// anything is at `path` by then, so a file the author saved meanwhile wins,
+// byte for byte, and a crash or a full disk never leaves a part-written file.
+// The file beside it is removed on every path. True when the new file is in
+// place. May allocate.
+bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept;
 
 // True when a file or directory of that name exists. Does not allocate.
 bool PathExists(const char* path) noexcept;
 
-// Called first by every entry point. On Windows the loader reports thread
-// attaches itself and this does nothing; on POSIX, which has no such
-// notification, the first call from a thread not seen before runs the attach
-// reload. Does not allocate unless it reloads.
-void NoteCallingThread() noexcept;
+// Finds and keeps the module's own full path, once, while the module loads:
+// on Windows from `module`, the handle the loader gives DllMain; on POSIX,
+// where `module` is unused, from this code's own address, made absolute
+// against the current directory of that moment, so that a host that opens
+// the module by a relative path and later changes folder still finds it.
+// [attach] May allocate.
+void CaptureModulePath(void* module) noexcept;
+
+// The path CaptureModulePath kept, or null when there is none or it may have
+// been cut short. Does not allocate.
+const char* ModulePath() noexcept;
+
+// The thread-attach hook, called first by every entry point. Windows reports
+// thread attaches to DllMain itself, so this does nothing there. POSIX has no
+// such notification: the first call from each thread runs `attach` before
+// anything else, one thread at a time, as the Windows loader serialises its
+// notifications. Does not allocate unless it runs `attach`.
+void NoteCallingThread(void (*attach)() noexcept) noexcept;
 
 }  // namespace platform

@@ -1,11 +1,16 @@
-// POSIX half: profile files through this folder's own reader and writer, and
-// existence as any directory entry, a dangling symbolic link included.
+// POSIX half: profile files through this folder's own reader and writer,
+// existence as any directory entry (a dangling symbolic link included), the
+// module path from dladdr, and thread attach as a thread's first call.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "platform/platform.h"
@@ -13,33 +18,34 @@
 
 namespace {
 
-enum class FileRead { Missing, Read, Failed };
-
-// Reads a whole regular file. Anything else at the path (a directory, a pipe,
-// a device) is left unopened or unread: a pipe could block the host forever.
-FileRead ReadWholeFile(const char* path, std::string& out, mode_t& mode) {
+// Reads a whole regular file, straight into `out` (never through a buffer on
+// the stack). Anything else at the path (a directory, a pipe, a device) is
+// left unread: a pipe could block the host forever. False when nothing could
+// be read.
+bool ReadWholeFile(const char* path, std::string& out) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
+  if (fd < 0) return false;
   struct stat info {};
-  FileRead result = FileRead::Failed;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    mode = info.st_mode & 07777;
-    result = FileRead::Read;
-    char buffer[65536];
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok) {
+    size_t size = 0;
+    out.resize(static_cast<size_t>(info.st_size) + 1);  // one more: a file that grew shows
     for (;;) {
-      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (size == out.size()) out.resize(out.size() * 2);
+      const ssize_t got = read(fd, out.data() + size, out.size() - size);
       if (got > 0) {
-        out.append(buffer, static_cast<size_t>(got));
+        size += static_cast<size_t>(got);
       } else if (got == 0) {
         break;
       } else if (errno != EINTR) {
-        result = FileRead::Failed;
+        ok = false;
         break;
       }
     }
+    out.resize(size);
   }
   close(fd);
-  return result;
+  return ok;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -59,34 +65,32 @@ int OpenSibling(const std::string& path, std::string& sibling) {
   const size_t slash = path.rfind('/');
   const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    sibling = path.substr(0, nameAt) + "." + path.substr(nameAt) + "." +
-              std::to_string(getpid()) + "-" + std::to_string(counter++);
+    sibling = path.substr(0, nameAt) + "." + path.substr(nameAt) + "." + std::to_string(getpid()) +
+              "-" + std::to_string(counter++);
     const int fd = open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
-// Puts `bytes` at `path` as a whole or not at all: written and flushed to a
-// sibling first, then moved into place. A new file (`existed` false) is
-// linked in without replacing anything, so that a file the author saved in
-// the meantime wins; filesystems without hard links fall back to a rename.
-void PutWholeFile(const std::string& path, const std::string& bytes, bool existed,
-                  mode_t mode) {
-  std::string sibling;
-  const int fd = OpenSibling(path, sibling);
-  if (fd < 0) return;
-  bool ok = WriteAll(fd, bytes) && (!existed || fchmod(fd, mode) == 0) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) {
-    if (existed) {
-      rename(sibling.c_str(), path.c_str());
-    } else if (link(sibling.c_str(), path.c_str()) != 0 && errno != EEXIST) {
-      rename(sibling.c_str(), path.c_str());
-    }
-  }
-  unlink(sibling.c_str());  // gone already after a rename
+// Gives the file `from` the name `to` as well, failing when `to` exists:
+// link() where the filesystem has hard links, else a rename that refuses to
+// replace. Never a plain rename, which would replace what is there.
+bool PlaceWithoutReplacing(const char* from, const char* to) {
+  if (link(from, to) == 0) return true;
+  if (errno == EEXIST) return false;
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
 }
+
+// Set once while the module loads, read-only after; freed when it unloads.
+std::string& KeptModulePath() {
+  static std::string path;
+  return path;
+}
+constinit bool g_modulePathKnown = false;
+
+std::mutex g_attachMutex;
+thread_local bool t_attached = false;
 
 }  // namespace
 
@@ -95,32 +99,70 @@ namespace platform {
 void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept {
   try {
     std::string bytes;
-    mode_t mode = 0;
-    if (ReadWholeFile(path, bytes, mode) != FileRead::Read) return;
+    if (!ReadWholeFile(path, bytes)) return;
     profile::ReadInts(profile::Decode(bytes), entries);
   } catch (...) {
     // Out of memory: every value stays as it was, as for an unreadable file.
   }
 }
 
-void ProfileWriteStrings(const char* path, std::span<const ProfileString> entries) noexcept {
+bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept {
   try {
-    std::string bytes;
-    mode_t mode = 0;
-    const FileRead before = ReadWholeFile(path, bytes, mode);
-    // Something that exists but cannot be read is left alone, not replaced.
-    if (before == FileRead::Failed) return;
-    profile::ProfileText text = profile::Decode(bytes);
+    profile::ProfileText text;
     profile::WriteStrings(text, entries);
-    PutWholeFile(path, profile::Encode(text), before == FileRead::Read, mode);
+    const std::string bytes = profile::Encode(text);
+    std::string sibling;
+    const int fd = OpenSibling(path, sibling);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && PlaceWithoutReplacing(sibling.c_str(), path);
+    unlink(sibling.c_str());  // after a link the file lives on under `path`
+    return ok;
   } catch (...) {
-    // Out of memory: the write is dropped like any other failed write.
+    return false;  // out of memory: nothing was created
   }
 }
 
 bool PathExists(const char* path) noexcept {
   struct stat info {};
   return lstat(path, &info) == 0;  // any entry, a dangling link too
+}
+
+void CaptureModulePath(void*) noexcept {
+  try {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&CaptureModulePath), &info) == 0 ||
+        info.dli_fname == nullptr || *info.dli_fname == '\0') {
+      return;
+    }
+    std::string path = info.dli_fname;
+    // A module opened by a relative path is named relative to the current
+    // directory of this moment, which the host may leave later.
+    if (path.front() != '/') {
+      char* cwd = getcwd(nullptr, 0);
+      if (cwd == nullptr) return;
+      path = std::string(cwd) + "/" + path;
+      std::free(cwd);
+    }
+    KeptModulePath() = std::move(path);
+    g_modulePathKnown = true;
+  } catch (...) {
+    // Out of memory: no path, so no settings file beside the module.
+  }
+}
+
+const char* ModulePath() noexcept { return g_modulePathKnown ? KeptModulePath().c_str() : nullptr; }
+
+void NoteCallingThread(void (*attach)() noexcept) noexcept {
+  if (t_attached) return;
+  t_attached = true;
+  try {
+    const std::lock_guard<std::mutex> lock(g_attachMutex);
+    attach();
+  } catch (...) {
+    // The lock could not be taken: this thread's attach is skipped.
+  }
 }
 
 }  // namespace platform

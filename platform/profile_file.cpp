@@ -49,7 +49,7 @@ struct Line {
   size_t first = 0;
   size_t last = 0;
   bool header = false;
-  std::u16string_view name;  // section name, or key name
+  std::u16string_view name;                   // section name, or key name
   size_t equals = std::u16string_view::npos;  // position of the first '='
 };
 

@@ -7,8 +7,12 @@
 //   [attach] called by the loader on whatever thread is attaching, possibly
 //            while a frame runs on the simulation thread.
 // The host calls one entry point at a time, all on its simulation thread, so
-// no entry point takes a lock. None fails, reports, throws or logs; none
-// allocates, except that Elapse and Initialize may grow a delay queue.
+// no entry point takes a lock of its own. None fails, reports, throws or
+// logs. None allocates, except that Elapse and Initialize may grow a delay
+// queue, and that on POSIX, which has no thread-attach notification, the
+// first call from each thread is that thread's attach: it takes the attach
+// lock and reads the settings file, or creates (and flushes) a missing one,
+// before it does its own work.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 void InitModuleState(ModuleState& state) noexcept {
   state.latch = HandleLatch{};
-  state.notches = NotchChannels{};
+  InitNotchChannels(state.notches);
   InitRelayChannel(state.firstRelay);
   InitRelayChannel(state.secondRelay);
 }

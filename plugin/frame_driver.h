@@ -1,9 +1,9 @@
 // The module's state and the per-frame driver behind Elapse.
 //
-// ModuleState is the one instance of everything the host calls change: the
-// latch of handle and door inputs and the four display channels. It is
-// created at load and owned by the entry points; tests build their own.
-// All calls come from the host's simulation thread.
+// ModuleState is everything the host's calls change: the latch of handle and
+// door inputs and the four display channels. The loaded module has one
+// (plugin/module.h); tests build their own. All calls come from the host's
+// simulation thread.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +29,8 @@ struct ModuleState {
   PanelRelayChannel secondRelay;
 };
 
-// The one state of the loaded module, which the entry points drive. It is in
-// its load-time condition before the first entry point runs. Does not
-// allocate.
-ModuleState& LoadedModuleState() noexcept;
-
-// Puts `state` into its load-time condition. May allocate (the relay queues'
-// starting entries).
+// Puts `state` into its load-time condition: a state as constructed, with the
+// relay queues' starting entries. May allocate (those entries).
 void InitModuleState(ModuleState& state) noexcept;
 
 // One frame: builds the handle command from the latch (reverser only while

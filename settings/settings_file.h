@@ -3,8 +3,8 @@
 // one pass of the platform's profile functions. Keys and sections the table
 // does not name are never read, written or removed.
 //
-// Called at load and on thread attach ([attach]). Reports nothing.
-// May allocate (inside the profile functions).
+// Called at load and on thread attach ([attach]), and by the tools. Reports
+// nothing to the host. May allocate (inside the profile functions).
 #pragma once
 
 #include "settings/plugin_settings.h"
@@ -12,7 +12,9 @@
 enum class ExchangeMode { Read, Write };
 
 // Read: each field becomes the integer stored under its key, or keeps its
-// value when the key is missing or the file cannot be read.
-// Write: each key is set to the field's value in decimal ("%d"); a write that
-// fails is ignored.
-void ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept;
+// value when the key is missing or the file cannot be read; returns true.
+// Write: creates the file, each key holding its field's value in decimal
+// ("%d"), and never touches a file that exists (the module only ever writes
+// a file it found missing, and a file the author saved meanwhile wins);
+// returns whether the new file is in place. The module ignores the result.
+bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept;

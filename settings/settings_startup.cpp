@@ -7,10 +7,6 @@
 
 namespace {
 
-// Constant-initialised: the defaults are in place before any dynamic
-// initialisation of the module runs, and so before the first file is read.
-constinit PluginSettings g_settings;
-
 bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
   const std::string_view tail = name.substr(name.size() - ending.size());
@@ -21,8 +17,6 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
 }
 
 }  // namespace
-
-PluginSettings& ModuleSettings() noexcept { return g_settings; }
 
 bool LoadSettings(PluginSettings& settings, const char* path) noexcept {
   if (path == nullptr || *path == '\0') path = PluginSettings::DefaultSettingsPath;

@@ -1,4 +1,5 @@
-// Where the settings file lies and when it is read or created.
+// Where the settings file lies and when it is read or created: the rules of
+// the module's start-up, on a settings record of the caller's.
 //
 // Two places: "./Marovane.ini" in the process's current directory, read once
 // while the module loads, and the file beside the module (its own path with
@@ -6,18 +7,15 @@
 // again on every thread attach, or created from the values in memory when it
 // is missing. The module never rewrites an existing file.
 //
-// Called by the platform layer: [attach] for everything here. The attach
-// notification reports success whatever happens, so nothing here fails.
+// Called by the module's load and attach events ([attach]) and by the tools.
+// The attach notification reports success whatever happens, so nothing here
+// fails.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "settings/plugin_settings.h"
-
-// The one settings record of the loaded module; it holds the defaults from
-// before any code of the module runs. Does not allocate.
-PluginSettings& ModuleSettings() noexcept;
 
 // Reads the file at `path` (the current-directory default when empty) over
 // `settings` if a file or directory of that name exists, and says whether
@@ -30,8 +28,7 @@ bool LoadSettings(PluginSettings& settings, const char* path) noexcept;
 // name other than the module's own. May allocate.
 bool SettingsPathFor(std::string_view modulePath, std::string& out);
 
-// Load-time stage, run by module-static initialisation: reads
-// "./Marovane.ini" over the defaults if it exists.
+// Load-time stage: reads "./Marovane.ini" over the defaults if it exists.
 void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept;
 
 // Attach stage, run on process attach and on every thread attach: reads the

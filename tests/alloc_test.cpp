@@ -26,12 +26,12 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 void EnableAllChannels(PluginSettings& s) {
-  Write(s.notch.PowerIndex, 10);
-  Write(s.notch.BrakeIndex, 11);
-  Write(s.first.InputIndex, 20);
-  Write(s.first.OutputIndex, 21);
-  Write(s.second.InputIndex, 21);
-  Write(s.second.OutputIndex, 22);
+  s.notch.PowerIndex = 10;
+  s.notch.BrakeIndex = 11;
+  s.first.InputIndex = 20;
+  s.first.OutputIndex = 21;
+  s.second.InputIndex = 21;
+  s.second.OutputIndex = 22;
 }
 
 TEST(Allocation, FramesThatAppendNothingAllocateNothing) {
@@ -51,34 +51,34 @@ TEST(Allocation, FramesThatAppendNothingAllocateNothing) {
 
 TEST(Allocation, QueueThatCannotGrowDropsTheChange) {
   TimedChangeQueue q;
-  for (int32_t n = 0; n == 0 || QueueSize(q) < q.ring.size(); ++n) {
-    ASSERT_TRUE(AppendChange(q, n, n));
+  for (int32_t n = 0; n == 0 || q.Size() < q.Capacity(); ++n) {
+    ASSERT_TRUE(q.AppendChange(n, n));
   }
   const EntryList full = Entries(q);
 
   g_failAllocations = true;
-  const bool appended = AppendChange(q, 1000, 1000);
+  const bool appended = q.AppendChange(1000, 1000);
   g_failAllocations = false;
   EXPECT_FALSE(appended);
   EXPECT_EQ(Entries(q), full);
 
-  EXPECT_TRUE(AppendChange(q, 1001, 1001));
-  EXPECT_EQ(QueueAt(q, QueueSize(q) - 1).value, 1001);
+  EXPECT_TRUE(q.AppendChange(1001, 1001));
+  EXPECT_EQ(q.At(q.Size() - 1).value, 1001);
 }
 
 TEST(Allocation, FrameWithoutMemoryDropsOneChangeAndCarriesOn) {
   Harness h;
   EnableAllChannels(h.settings);
-  Write(h.settings.notch.PowerSaveDataNumber, -1);  // never trim: the queue must grow
-  Write(h.settings.notch.Delay, 0);
-  Write(h.settings.notch.Interval, 0);
+  h.settings.notch.PowerSaveDataNumber = -1;  // never trim: the queue must grow
+  h.settings.notch.Delay = 0;
+  h.settings.notch.Interval = 0;
   int32_t t = 0;
-  while (QueueSize(h.state.notches.power) < h.state.notches.power.ring.size() ||
-         QueueSize(h.state.notches.power) == 0) {
+  while (h.state.notches.power.Size() < h.state.notches.power.Capacity() ||
+         h.state.notches.power.Size() == 0) {
     h.state.latch.power = (t / 16) % 2 + 1;
     h.Frame(t += 16);
   }
-  const uint32_t size = QueueSize(h.state.notches.power);
+  const uint32_t size = h.state.notches.power.Size();
   const int32_t shown = h.panel[10];
 
   g_failAllocations = true;
@@ -86,7 +86,7 @@ TEST(Allocation, FrameWithoutMemoryDropsOneChangeAndCarriesOn) {
   const HandleCommand c = h.Frame(t += 16);
   g_failAllocations = false;
   EXPECT_EQ(c.Power, 9);
-  EXPECT_EQ(QueueSize(h.state.notches.power), size);
+  EXPECT_EQ(h.state.notches.power.Size(), size);
   EXPECT_EQ(h.panel[10], shown);  // the change to 9 was dropped
 
   h.state.latch.power = 4;

@@ -63,7 +63,8 @@ std::string ModulePathOfLength(const Folder& f, size_t length) {
 }
 
 const BadInputCase kCases[] = {
-    {"BinaryFile", "no key is found in it: every value stays, and the file is not touched",
+    {"BinaryFile",
+     "no key is found in it: every value stays, and the file is not touched",
      [](Folder& f) {
        std::mt19937 random(7);
        std::string bytes(65536, '\0');
@@ -71,7 +72,8 @@ const BadInputCase kCases[] = {
        WriteFile(f.settingsPath, bytes);
      },
      {}},
-    {"TenMegabyteFile", "read to its end: a key after 10 MB of other lines counts",
+    {"TenMegabyteFile",
+     "read to its end: a key after 10 MB of other lines counts",
      [](Folder& f) {
        std::string text = "[NotchValue]\r\n";
        for (int i = 0; text.size() < 10'000'000; ++i) {
@@ -80,22 +82,26 @@ const BadInputCase kCases[] = {
        WriteFile(f.settingsPath, text + "PowerIndex=20\r\n");
      },
      {{kPowerIndex, 20}}},
-    {"LinesOf100000Characters", "a long line is a line like any other; trailing blanks are trimmed",
+    {"LinesOf100000Characters",
+     "a long line is a line like any other; trailing blanks are trimmed",
      [](Folder& f) {
        WriteFile(f.settingsPath, "[NotchValue]\r\n;" + std::string(100000, 'x') + "\r\nDelay=125" +
                                      std::string(100000, ' ') + "\r\n");
      },
      {{kDelay, 125}}},
-    {"Utf16File", "read as UTF-16 in the byte order its mark gives",
+    {"Utf16File",
+     "read as UTF-16 in the byte order its mark gives",
      [](Folder& f) { WriteFile(f.settingsPath, Utf16LE(u"[NotchValue]\r\nBrakeIndex=12\r\n")); },
      {{kBrakeIndex, 12}}},
-    {"NumbersBeyondInt32", "read modulo 2^32, the way the Windows profile functions read them",
+    {"NumbersBeyondInt32",
+     "read modulo 2^32, the way the Windows profile functions read them",
      [](Folder& f) {
        WriteFile(f.settingsPath,
                  "[NotchValue]\r\nInterval=4294967396\r\nPowerSaveDataNumber=-2147483649\r\n");
      },
      {{kInterval, 100}, {kPowerKeep, 2147483647}}},
-    {"EmptyValues", "an empty value is no value: the field keeps what it holds",
+    {"EmptyValues",
+     "an empty value is no value: the field keeps what it holds",
      [](Folder& f) { WriteFile(f.settingsPath, "[NotchValue]\r\nPowerIndex=\r\nDelay=   \r\n"); },
      {}},
     {"FolderCannotBeWritten",
@@ -108,18 +114,21 @@ const BadInputCase kCases[] = {
      {},
      false,
      true},
-    {"FileCannotBeRead", "counts as found, reads nothing, and is never replaced",
+    {"FileCannotBeRead",
+     "counts as found, reads nothing, and is never replaced",
      [](Folder& f) { fs::permissions(f.settingsPath, fs::perms::none); },
      {},
      false,
      true},
-    {"DirectoryAtTheSettingsPath", "counts as found: nothing is read and nothing is written",
+    {"DirectoryAtTheSettingsPath",
+     "counts as found: nothing is read and nothing is written",
      [](Folder& f) {
        fs::remove(f.settingsPath);
        fs::create_directory(f.settingsPath);
      },
      {}},
-    {"NamedPipeAtTheSettingsPath", "counts as found and is never opened, so nothing blocks",
+    {"NamedPipeAtTheSettingsPath",
+     "counts as found and is never opened, so nothing blocks",
      [](Folder& f) {
        fs::remove(f.settingsPath);
        ASSERT_EQ(mkfifo(f.settingsPath.c_str(), 0644), 0);
@@ -132,19 +141,22 @@ const BadInputCase kCases[] = {
        fs::create_symlink(f.dir / "elsewhere.ini", f.settingsPath);
      },
      {}},
-    {"ModulePathWithoutDll", "no settings path can be derived: nothing is read or written",
+    {"ModulePathWithoutDll",
+     "no settings path can be derived: nothing is read or written",
      [](Folder& f) {
        f.modulePath = f.dir / "Marovane";
        WriteFile(f.settingsPath, "[NotchValue]\r\nPowerIndex=99\r\n");
      },
      {}},
-    {"ModulePathWithUpperCaseDll", "\".DLL\" is the module's ending too: the .ini beside it is read",
+    {"ModulePathWithUpperCaseDll",
+     "\".DLL\" is the module's ending too: the .ini beside it is read",
      [](Folder& f) {
        f.modulePath = f.dir / "MAROVANE.DLL";
        WriteFile(f.dir / "MAROVANE.ini", "[NotchValue]\r\nPowerIndex=21\r\n");
      },
      {{kPowerIndex, 21}}},
-    {"ModulePathOf259Characters", "the settings file is created beside the module",
+    {"ModulePathOf259Characters",
+     "the settings file is created beside the module",
      [](Folder& f) { f.modulePath = ModulePathOfLength(f, 259); },
      {},
      true},
@@ -154,17 +166,21 @@ const BadInputCase kCases[] = {
      [](Folder& f) { f.modulePath = ModulePathOfLength(f, 300); },
      {},
      true},
-    {"FileDeleted", "the next reload creates it again from the values held",
+    {"FileDeleted",
+     "the next reload creates it again from the values held",
      [](Folder& f) { fs::remove(f.settingsPath); },
      {},
      true},
-    {"FileTruncatedToNothing", "an empty file reads nothing and is not written back",
+    {"FileTruncatedToNothing",
+     "an empty file reads nothing and is not written back",
      [](Folder& f) { fs::resize_file(f.settingsPath, 0); },
      {}},
-    {"FileCutMidLine", "what is left is read as it stands: \"Delay=3\" reads 3",
+    {"FileCutMidLine",
+     "what is left is read as it stands: \"Delay=3\" reads 3",
      [](Folder& f) { fs::resize_file(f.settingsPath, std::string(kGoodFile).find("00\r\n")); },
      {{kDelay, 3}}},
-    {"FileReplaced", "the new file is read; keys it lacks keep the values held",
+    {"FileReplaced",
+     "the new file is read; keys it lacks keep the values held",
      [](Folder& f) {
        WriteFile(f.dir / "new", "[NotchValue]\r\nPowerIndex=30\r\n");
        fs::rename(f.dir / "new", f.settingsPath);
@@ -220,7 +236,7 @@ void ReloadUnprivileged(PluginSettings& settings, const std::string& modulePath)
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
   ASSERT_EQ(got, size);
-  for (int i = 0; i < kSettingCount; ++i) Write(kSettingRows[i].field(settings), values[i]);
+  for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(settings) = values[i];
 }
 
 class BadInput : public testing::TestWithParam<BadInputCase> {

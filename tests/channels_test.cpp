@@ -59,7 +59,7 @@ TEST(IsValidSlot, AcceptsZeroTo255Only) {
 // is latched between the frames at 96 and 112.
 TEST(NotchChannels, PowerNotchShowsLateAndOnTheGrid) {
   Harness h;
-  Write(h.settings.notch.PowerIndex, 10);
+  h.settings.notch.PowerIndex = 10;
   SeedFromLatch(h.state);
   const auto seen = h.Run(0, 1200, 16, 10, [&](int32_t t) {
     if (t == 112) h.state.latch.power = 3;
@@ -74,7 +74,7 @@ TEST(NotchChannels, PowerNotchShowsLateAndOnTheGrid) {
 
 TEST(NotchChannels, FramesWithinOnePhaseDoNotSample) {
   Harness h;
-  Write(h.settings.notch.PowerIndex, 10);
+  h.settings.notch.PowerIndex = 10;
   SeedFromLatch(h.state);
   h.Run(0, 96, 16, 10);
   h.state.latch.power = 3;
@@ -89,8 +89,8 @@ TEST(NotchChannels, FramesWithinOnePhaseDoNotSample) {
 
 TEST(NotchChannels, SampleOnBothEdgesOfThePhase) {
   Harness h;
-  Write(h.settings.notch.BrakeIndex, 11);
-  Write(h.settings.notch.Delay, 0);
+  h.settings.notch.BrakeIndex = 11;
+  h.settings.notch.Delay = 0;
   h.Run(0, 160, 16, 11);  // 160: phase 0 -> 1
   h.state.latch.brake = 4;
   EXPECT_EQ(h.Run(176, 288, 16, 11).at(288), kUntouched);
@@ -99,8 +99,8 @@ TEST(NotchChannels, SampleOnBothEdgesOfThePhase) {
 
 TEST(NotchChannels, FrameJumpingAnEvenNumberOfPeriodsDoesNotSample) {
   Harness h;
-  Write(h.settings.notch.PowerIndex, 10);
-  Write(h.settings.notch.Delay, 0);
+  h.settings.notch.PowerIndex = 10;
+  h.settings.notch.Delay = 0;
   h.Frame(0);
   h.state.latch.power = 2;
   h.Frame(300);  // two whole periods later: phase 0 again
@@ -112,16 +112,16 @@ TEST(NotchChannels, FrameJumpingAnEvenNumberOfPeriodsDoesNotSample) {
 TEST(NotchChannels, NonPositiveIntervalSamplesEveryFrameAndKeepsThePhase) {
   for (int32_t interval : {0, -1, INT32_MIN}) {
     Harness h;
-    Write(h.settings.notch.PowerIndex, 10);
-    Write(h.settings.notch.Delay, 0);
+    h.settings.notch.PowerIndex = 10;
+    h.settings.notch.Delay = 0;
     h.Run(0, 160, 16, 10);  // phase 1 from 160
-    Write(h.settings.notch.Interval, interval);
+    h.settings.notch.Interval = interval;
     h.state.latch.power = 5;
     h.Frame(176);
     EXPECT_EQ(h.panel[10], 5) << interval;
     EXPECT_EQ(h.state.notches.sampling.phase, 1) << interval;
     // Back on the grid at a phase-1 time: no edge, since the phase stayed 1.
-    Write(h.settings.notch.Interval, 150);
+    h.settings.notch.Interval = 150;
     h.state.latch.power = 6;
     h.Frame(192);
     EXPECT_EQ(h.panel[10], 5) << interval;
@@ -132,10 +132,10 @@ TEST(NotchChannels, NonPositiveIntervalSamplesEveryFrameAndKeepsThePhase) {
 
 TEST(NotchChannels, ChangeSampledWhileOffIsNeverQueued) {
   Harness h;
-  Write(h.settings.notch.Delay, 0);
+  h.settings.notch.Delay = 0;
   h.state.latch.power = 3;
   h.Run(0, 160, 16, 10);  // samples 3 at 160 with the channel off
-  Write(h.settings.notch.PowerIndex, 10);
+  h.settings.notch.PowerIndex = 10;
   EXPECT_EQ(h.Run(176, 992, 16, 10).at(992), kUntouched);
   EXPECT_TRUE(Entries(h.state.notches.power).empty());
   h.state.latch.power = 4;
@@ -144,8 +144,8 @@ TEST(NotchChannels, ChangeSampledWhileOffIsNeverQueued) {
 
 TEST(NotchChannels, UpAndBackBetweenSamplesNeverShows) {
   Harness h;
-  Write(h.settings.notch.PowerIndex, 10);
-  Write(h.settings.notch.Delay, 0);
+  h.settings.notch.PowerIndex = 10;
+  h.settings.notch.Delay = 0;
   SeedFromLatch(h.state);
   const auto seen = h.Run(0, 600, 16, 10, [&](int32_t t) {
     if (t == 176) h.state.latch.power = 2;
@@ -156,8 +156,8 @@ TEST(NotchChannels, UpAndBackBetweenSamplesNeverShows) {
 
 TEST(NotchChannels, WithoutInitializeAnUnmovedHandleLeavesTheSlotUnwritten) {
   Harness h;
-  Write(h.settings.notch.PowerIndex, 10);
-  Write(h.settings.notch.BrakeIndex, 11);
+  h.settings.notch.PowerIndex = 10;
+  h.settings.notch.BrakeIndex = 11;
   h.Run(0, 2000, 16, 10);
   EXPECT_EQ(h.panel[10], kUntouched);
   EXPECT_EQ(h.panel[11], kUntouched);
@@ -183,8 +183,8 @@ TEST(NotchChannels, SeedingAppendsBrakeThenPowerWithTheLastFrameTime) {
 
 TEST(NotchChannels, BrakeWinsASharedSlot) {
   Harness h;
-  Write(h.settings.notch.PowerIndex, 10);
-  Write(h.settings.notch.BrakeIndex, 10);
+  h.settings.notch.PowerIndex = 10;
+  h.settings.notch.BrakeIndex = 10;
   h.state.latch.power = 3;
   h.state.latch.brake = 6;
   SeedFromLatch(h.state);
@@ -197,8 +197,8 @@ TEST(RelayChannels, RelayShowsStartingEntryThenTheValueLate) {
   for (bool second : {false, true}) {
     Harness h;
     PanelValue& relay = second ? h.settings.second : h.settings.first;
-    Write(relay.InputIndex, 20);
-    Write(relay.OutputIndex, 21);
+    relay.InputIndex = 20;
+    relay.OutputIndex = 21;
     h.panel[20] = 5;
     const auto seen = h.Run(0, 1200, 16, 21);
     ExpectSlots(seen, {{0, kUntouched}, {736, kUntouched}, {752, 0}, {896, 0}, {912, 5}});
@@ -209,9 +209,9 @@ TEST(RelayChannels, RelayShowsStartingEntryThenTheValueLate) {
 
 TEST(RelayChannels, SnapshotOnlyOnTheRisingEdge) {
   Harness h;
-  Write(h.settings.first.InputIndex, 20);
-  Write(h.settings.first.OutputIndex, 21);
-  Write(h.settings.first.Delay, 0);
+  h.settings.first.InputIndex = 20;
+  h.settings.first.OutputIndex = 21;
+  h.settings.first.Delay = 0;
   h.panel[20] = 5;
   h.Run(0, 160, 16, 21);  // snapshot at 160
   h.panel[20] = 6;
@@ -223,10 +223,10 @@ TEST(RelayChannels, SnapshotOnlyOnTheRisingEdge) {
 
 TEST(RelayChannels, NonPositiveIntervalFollowsThePanelEveryFrame) {
   Harness h;
-  Write(h.settings.first.InputIndex, 20);
-  Write(h.settings.first.OutputIndex, 21);
-  Write(h.settings.first.Delay, 0);
-  Write(h.settings.first.Interval, 0);
+  h.settings.first.InputIndex = 20;
+  h.settings.first.OutputIndex = 21;
+  h.settings.first.Delay = 0;
+  h.settings.first.Interval = 0;
   const auto seen = h.Run(0, 160, 16, 21, [&](int32_t t) { h.panel[20] = t / 16; });
   for (auto [t, v] : seen) EXPECT_EQ(v, t / 16) << t;
   EXPECT_EQ(h.state.firstRelay.phase, 0);
@@ -234,9 +234,9 @@ TEST(RelayChannels, NonPositiveIntervalFollowsThePanelEveryFrame) {
 
 TEST(RelayChannels, ValueThatChangesBackBetweenSnapshotsIsNeverRelayed) {
   Harness h;
-  Write(h.settings.first.InputIndex, 20);
-  Write(h.settings.first.OutputIndex, 21);
-  Write(h.settings.first.Delay, 0);
+  h.settings.first.InputIndex = 20;
+  h.settings.first.OutputIndex = 21;
+  h.settings.first.Delay = 0;
   const auto seen =
       h.Run(0, 1000, 16, 21, [&](int32_t t) { h.panel[20] = (t > 200 && t < 400) ? 9 : 0; });
   for (auto [t, v] : seen) EXPECT_EQ(v, 0) << t;
@@ -244,29 +244,29 @@ TEST(RelayChannels, ValueThatChangesBackBetweenSnapshotsIsNeverRelayed) {
 
 TEST(RelayChannels, RelayReadsThePanelAfterTheNotchesAndWinsTheirSlot) {
   Harness h;
-  Write(h.settings.notch.PowerIndex, 10);
-  Write(h.settings.notch.Delay, 0);
-  Write(h.settings.first.InputIndex, 10);  // relays the displayed power notch
-  Write(h.settings.first.OutputIndex, 12);
-  Write(h.settings.first.Delay, 0);
-  Write(h.settings.second.InputIndex, 30);  // writes over the power slot
-  Write(h.settings.second.OutputIndex, 10);
-  Write(h.settings.second.Delay, 100000);
+  h.settings.notch.PowerIndex = 10;
+  h.settings.notch.Delay = 0;
+  h.settings.first.InputIndex = 10;  // relays the displayed power notch
+  h.settings.first.OutputIndex = 12;
+  h.settings.first.Delay = 0;
+  h.settings.second.InputIndex = 30;  // writes over the power slot
+  h.settings.second.OutputIndex = 10;
+  h.settings.second.Delay = 100000;
   h.panel[30] = 0;
   h.state.latch.power = 4;
   h.Frame(160);  // power samples 4, shows it, the first relay snapshots it
   EXPECT_EQ(h.panel[10], 4);
   EXPECT_EQ(h.panel[12], 4);
-  Write(h.settings.second.Delay, 0);
+  h.settings.second.Delay = 0;
   h.Frame(176);
   EXPECT_EQ(h.panel[10], 0);  // the second relay's starting entry wins slot 10
 }
 
 TEST(RelayChannels, ChannelRereadsItsOwnOutput) {
   Harness h;
-  Write(h.settings.first.InputIndex, 20);
-  Write(h.settings.first.OutputIndex, 20);
-  Write(h.settings.first.Delay, 300);
+  h.settings.first.InputIndex = 20;
+  h.settings.first.OutputIndex = 20;
+  h.settings.first.Delay = 300;
   h.panel[20] = 7;
   // 160: snapshot 7. From 300 the starting entry writes 0 into slot 20, and
   // the snapshot at 464 reads that 0 back before (160, 7) falls due.
@@ -277,11 +277,11 @@ TEST(RelayChannels, ChannelRereadsItsOwnOutput) {
 
 TEST(RelayChannels, SettingsChangesTakeEffectOnTheNextFrame) {
   Harness h;
-  Write(h.settings.first.InputIndex, 20);
-  Write(h.settings.first.OutputIndex, 21);
+  h.settings.first.InputIndex = 20;
+  h.settings.first.OutputIndex = 21;
   h.Frame(750);
   EXPECT_EQ(h.panel[21], 0);
-  Write(h.settings.first.OutputIndex, 22);
+  h.settings.first.OutputIndex = 22;
   h.Frame(766);
   EXPECT_EQ(h.panel[22], 0);
 }

@@ -56,11 +56,11 @@ TEST(Differential, ReleasePassMatchesTheLiteralPass) {
       for (int k = 0; k < appends; ++k) {
         const int32_t at = r.OneIn(10) ? NextTime(r, t) : t;
         const int32_t value = r.Between(-5, 5);
-        ASSERT_TRUE(AppendChange(fast, at, value));
+        ASSERT_TRUE(fast.AppendChange(at, value));
         slow.times.push_back(at);
         slow.values.push_back(value);
       }
-      ReleaseDue(fast, t, delay, keep, fastSlot);
+      fast.ReleaseDue(t, delay, keep, fastSlot);
       literal::ReleaseDue(slow, t, delay, keep, slowSlot);
       ASSERT_EQ(fastSlot, slowSlot) << "seed " << seed << " frame " << frame;
       ASSERT_EQ(::Entries(fast), Entries(slow)) << "seed " << seed << " frame " << frame;
@@ -90,7 +90,7 @@ TEST(Differential, FrameDriverMatchesTheLiteralFrame) {
                  r.Pick({-1, 0, 32, 150})};
       }
       for (int i = 0; i < kSettingCount; ++i) {
-        Write(kSettingRows[i].field(h.settings), literal::SettingAt(ls, i));
+        kSettingRows[i].field(h.settings) = literal::SettingAt(ls, i);
       }
     };
     reconfigure();

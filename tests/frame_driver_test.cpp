@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
-#include <thread>
 
 #include "harness.h"
 
@@ -75,11 +73,11 @@ TEST(FrameDriver, SlotSettingsTurnEveryChannelOnOrOff) {
       h.state.latch.power = 3;
       h.state.latch.brake = 3;
       SeedFromLatch(h.state);
-      SettingValue* slot[] = {&h.settings.notch.PowerIndex, &h.settings.notch.BrakeIndex,
-                              &h.settings.first.OutputIndex, &h.settings.second.OutputIndex};
-      Write(*slot[channel], c.slot);
-      Write(h.settings.first.InputIndex, 1);
-      Write(h.settings.second.InputIndex, 1);
+      int32_t* slot[] = {&h.settings.notch.PowerIndex, &h.settings.notch.BrakeIndex,
+                         &h.settings.first.OutputIndex, &h.settings.second.OutputIndex};
+      *slot[channel] = c.slot;
+      h.settings.first.InputIndex = 1;
+      h.settings.second.InputIndex = 1;
       h.panel.fill(kUntouched);
       h.Frame(750);
       const int32_t expected = channel < 2 ? 3 : 0;
@@ -94,11 +92,11 @@ TEST(FrameDriver, SlotSettingsTurnEveryChannelOnOrOff) {
 
 TEST(FrameDriver, RelayNeedsBothSlotsValid) {
   Harness h;
-  Write(h.settings.first.InputIndex, 999);
-  Write(h.settings.first.OutputIndex, 21);
+  h.settings.first.InputIndex = 999;
+  h.settings.first.OutputIndex = 21;
   h.Frame(800);
   EXPECT_EQ(h.panel[21], kUntouched);
-  Write(h.settings.first.InputIndex, 20);
+  h.settings.first.InputIndex = 20;
   h.Frame(816);
   EXPECT_EQ(h.panel[21], 0);
 }
@@ -110,35 +108,6 @@ TEST(FrameDriver, StartsWithTheLoadTimeState) {
   EXPECT_EQ(h.state.latch.lastFrameTime, 0);
   EXPECT_EQ(Entries(h.state.firstRelay.queue), (EntryList{{0, 0}}));
   EXPECT_EQ(Entries(h.state.secondRelay.queue), (EntryList{{0, 0}}));
-}
-
-}  // namespace
-
-namespace {
-
-// A reload rewrites the settings from another thread while frames run; run
-// under ThreadSanitizer this must report nothing.
-TEST(FrameDriver, SettingsRewrittenWhileFramesRun) {
-  Harness h;
-  std::atomic<bool> done{false};
-  std::thread reload([&] {
-    for (int round = 0; !done.load(); ++round) {
-      for (const SettingRow& row : kSettingRows) {
-        Write(row.field(h.settings), round % 2 ? row.defaultValue : 20 + round % 7);
-      }
-    }
-  });
-  for (int32_t t = 0; t < 200000; t += 16) {
-    h.state.latch.power = t / 1000 % 5;
-    h.panel[20 + t / 500 % 7] = t;
-    h.Frame(t);
-  }
-  done = true;
-  reload.join();
-  for (const SettingRow& row : kSettingRows) {
-    const int32_t v = ReadRow(h.settings, row);
-    EXPECT_TRUE(v == row.defaultValue || (v >= 20 && v < 27)) << row.name << " = " << v;
-  }
 }
 
 }  // namespace

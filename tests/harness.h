@@ -45,7 +45,6 @@ using EntryList = std::vector<std::pair<int32_t, int32_t>>;
 
 inline EntryList Entries(const TimedChangeQueue& q) {
   std::vector<std::pair<int32_t, int32_t>> out;
-  for (uint32_t i = 0; i < QueueSize(q); ++i)
-    out.emplace_back(QueueAt(q, i).time, QueueAt(q, i).value);
+  for (uint32_t i = 0; i < q.Size(); ++i) out.emplace_back(q.At(i).time, q.At(i).value);
   return out;
 }

@@ -2,10 +2,13 @@
 // fresh directory per test, opened with dlopen and called through its exports.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/host_abi.h"
 #include "test_files.h"
@@ -22,10 +25,12 @@ struct Module {
   void (*DoorClose)() = nullptr;
 
   // Copies the built module to `dir` and opens the copy.
-  explicit Module(const TempDir& dir) {
-    const std::string copy = dir / "Marovane.so";
-    std::filesystem::copy_file(MAROVANE_MODULE_PATH, copy);
-    handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+  explicit Module(const TempDir& dir) : Module(PlaceCopy(dir.path)) {}
+
+  // Opens the module file named `path` (a relative name, say), as a host
+  // would.
+  explicit Module(const std::string& path) {
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       ADD_FAILURE() << dlerror();
       return;
@@ -39,6 +44,13 @@ struct Module {
   }
   ~Module() {
     if (handle != nullptr) dlclose(handle);
+  }
+  // A copy of the built module in `dir`.
+  static std::string PlaceCopy(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    const std::string copy = (dir / "Marovane.so").string();
+    std::filesystem::copy_file(MAROVANE_MODULE_PATH, copy);
+    return copy;
   }
   template <typename F>
   void Bind(F& f, const char* name) {
@@ -124,6 +136,123 @@ TEST(Module, NewThreadReloadsAnEditedFileAndRecreatesADeletedOne) {
   const std::string recreated = ReadFile(ini);
   EXPECT_NE(recreated.find("PowerIndex       =10\r\n"), std::string::npos) << recreated;
   EXPECT_NE(recreated.find("Delay            =0\r\n"), std::string::npos) << recreated;
+}
+
+// A host that opens the module by a relative path and later changes its
+// current folder: the module still reads, and recreates, the file beside
+// itself, and never one beside another module that the same relative path
+// names from the new folder.
+TEST(Module, RelativePathStillNamesTheModuleAfterTheHostChangesFolder) {
+  TempDir root;
+  const std::filesystem::path own = root.path / "trains/a/ats";
+  const std::filesystem::path other = root.path / "elsewhere/trains/a/ats";
+  std::filesystem::create_directories(root.path / "host");
+  std::filesystem::create_directories(root.path / "elsewhere/deeper");
+  Module::PlaceCopy(other);
+  Module::PlaceCopy(own);
+  const InDirectory inHost(root.path / "host");
+  Module m(std::string("../trains/a/ats/Marovane.so"));
+  ASSERT_NE(m.handle, nullptr);
+  std::filesystem::current_path(root.path / "elsewhere/deeper");
+
+  const std::string ini = (own / "Marovane.ini").string();
+  WriteFile(ini, "[NotchValue]\r\nPowerIndex=10\r\nDelay=0\r\n");
+  std::thread([&] { m.GetPluginVersion(); }).join();
+  std::array<int32_t, kPanelSlots> panel;
+  panel.fill(-5);
+  m.Initialize(0);
+  m.Frame(16, panel);
+  EXPECT_EQ(panel[10], 0);
+
+  std::filesystem::remove(ini);
+  std::thread([&] { m.GetPluginVersion(); }).join();
+  EXPECT_NE(ReadFile(ini).find("PowerIndex       =10\r\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(other / "Marovane.ini"));
+}
+
+// A host thread with a small stack makes its first call, which on POSIX is
+// that thread's attach: a read when the file is there, a creation when not.
+TEST(Module, ThreadWithA64KiBStackMakesItsFirstCall) {
+  TempDir dir;
+  Module m(dir);
+  const std::string ini = dir / "Marovane.ini";
+  for (const bool present : {true, false}) {
+    if (present) {
+      WriteFile(ini, "[NotchValue]\r\nPowerIndex=10\r\nDelay=0\r\n");
+    } else {
+      std::filesystem::remove(ini);
+    }
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* module) -> void* {
+                    static_cast<Module*>(module)->GetPluginVersion();
+                    return nullptr;
+                  },
+                  &m),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_NE(ReadFile(ini).find("PowerIndex"), std::string::npos) << present;
+  }
+  std::array<int32_t, kPanelSlots> panel;
+  panel.fill(-5);
+  m.Initialize(0);
+  m.Frame(16, panel);
+  EXPECT_EQ(panel[10], 0);  // the values read on the small stack are in effect
+}
+
+// New threads reload two complete files in turn while the host's thread runs
+// frames: every frame writes the four slots of one file, never a mix.
+TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
+  TempDir dir;
+  Module m(dir);
+  const std::string ini = dir / "Marovane.ini";
+  const std::string files[] = {
+      "[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\nDelay=0\r\nInterval=0\r\n"
+      "[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\nDelay=0\r\nInterval=0\r\n"
+      "[SecondPanelValue]\r\nInputIndex=30\r\nOutputIndex=31\r\nDelay=0\r\nInterval=0\r\n",
+      "[NotchValue]\r\nPowerIndex=110\r\nBrakeIndex=111\r\nDelay=0\r\nInterval=0\r\n"
+      "[FirstPanelValue]\r\nInputIndex=120\r\nOutputIndex=121\r\nDelay=0\r\nInterval=0\r\n"
+      "[SecondPanelValue]\r\nInputIndex=130\r\nOutputIndex=131\r\nDelay=0\r\nInterval=0\r\n"};
+  const std::vector<int> slots[] = {{10, 11, 21, 31}, {110, 111, 121, 131}};
+  WriteFile(ini, files[0]);
+  std::thread([&] { m.GetPluginVersion(); }).join();
+  m.Initialize(0);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> reloads{0};
+  std::thread attaches([&] {
+    const std::string next = dir / "next.tmp";
+    for (int round = 1; !done.load(); ++round) {
+      WriteFile(next, files[round % 2]);
+      std::filesystem::rename(next, ini);
+      std::thread([&] { m.GetPluginVersion(); }).join();
+      ++reloads;
+    }
+  });
+  std::array<int32_t, kPanelSlots> panel;
+  int onEach[2] = {0, 0};
+  for (int32_t t = 16; t < 100000 * 16 || reloads.load() < 300; t += 16) {
+    panel.fill(-5);
+    for (int input : {20, 30, 120, 130}) panel[input] = 7;
+    const std::array<int32_t, kPanelSlots> before = panel;
+    m.Frame(t, panel);
+    std::vector<int> written;
+    for (int slot = 0; slot < kPanelSlots; ++slot) {
+      if (panel[slot] != before[slot]) written.push_back(slot);
+    }
+    const int file = written == slots[0] ? 0 : written == slots[1] ? 1 : -1;
+    ASSERT_NE(file, -1) << "the frame at " << t << " wrote " << testing::PrintToString(written);
+    ++onEach[file];
+  }
+  done = true;
+  attaches.join();
+  EXPECT_GT(onEach[0], 0);
+  EXPECT_GT(onEach[1], 0);
 }
 
 }  // namespace

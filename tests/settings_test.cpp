@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "harness.h"
 #include "platform/profile_file.h"
+#include "settings/published_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
 #include "test_files.h"
@@ -96,7 +99,7 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
 
   const std::vector<int32_t> values{-1, 0,  255, INT32_MIN, INT32_MAX, -150, 7,    8,
                                     -9, 10, 0,   12,        13,        4294, -750, 1};
-  for (int i = 0; i < kSettingCount; ++i) Write(kSettingRows[i].field(written), values[i]);
+  for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(written) = values[i];
   std::filesystem::remove(path);
   ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   PluginSettings read;
@@ -230,22 +233,54 @@ TEST_F(Startup, UnknownModulePathReadsAndWritesNothing) {
   modulePath = module / "Marovane";
   Attach();
   EXPECT_TRUE(std::filesystem::is_empty(module.path));
-  EXPECT_EQ(Read(settings.notch.Delay), 300);
+  EXPECT_EQ(settings.notch.Delay, 300);
 }
 
 TEST_F(Startup, AttachReloadsAnEditedFileAndRecreatesADeletedOne) {
   Load();
   WriteFile(moduleIni, "[NotchValue]\r\nPowerIndex=10\r\n[FirstPanelValue]\r\nDelay=0\r\n");
   Attach();
-  EXPECT_EQ(Read(settings.notch.PowerIndex), 10);
-  EXPECT_EQ(Read(settings.first.Delay), 0);
+  EXPECT_EQ(settings.notch.PowerIndex, 10);
+  EXPECT_EQ(settings.first.Delay, 0);
 
   std::filesystem::remove(moduleIni);
   Attach();
   PluginSettings recreated;
   ExchangeSettings(recreated, moduleIni.c_str(), ExchangeMode::Read);
   EXPECT_EQ(Values(recreated), Values(settings));
-  EXPECT_EQ(Read(recreated.notch.PowerIndex), 10);
+  EXPECT_EQ(recreated.notch.PowerIndex, 10);
+}
+
+// The author saves a whole file (written beside it, renamed into place) just
+// as the module, having found none, creates its own: whichever lands first,
+// the author's file must be there afterwards, byte for byte, with nothing
+// else left in the folder.
+TEST_F(Startup, AuthorsSaveDuringCreationAlwaysWins) {
+  const std::string authors = "[NotchValue]\r\nPowerIndex=42\r\n";
+  const std::string saved = module / "saved.tmp";
+  std::mt19937 random(11);
+  for (int round = 0; round < 1000; ++round) {
+    std::filesystem::remove(moduleIni);
+    const std::chrono::nanoseconds wait(random() % 200000);
+    std::atomic<bool> go{false};
+    std::thread author([&] {
+      while (!go.load()) {
+      }
+      const auto until = std::chrono::steady_clock::now() + wait;
+      while (std::chrono::steady_clock::now() < until) {
+      }
+      WriteFile(saved, authors);
+      std::filesystem::rename(saved, moduleIni);
+    });
+    go = true;
+    ReloadBesideModule(settings, modulePath.c_str());
+    author.join();
+    ASSERT_EQ(ReadFile(moduleIni), authors) << "round " << round;
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(module.path),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "round " << round;
+  }
 }
 
 TEST_F(Startup, HandTypedFileIsNeverRewritten) {
@@ -256,41 +291,114 @@ TEST_F(Startup, HandTypedFileIsNeverRewritten) {
   Load();
   for (int i = 0; i < 50; ++i) Attach();
   EXPECT_EQ(ReadFile(moduleIni), typed);
-  EXPECT_EQ(Read(settings.notch.PowerIndex), 30);
-  EXPECT_EQ(Read(settings.notch.Delay), 500);
-  EXPECT_EQ(Read(settings.first.InputIndex), 20);
+  EXPECT_EQ(settings.notch.PowerIndex, 30);
+  EXPECT_EQ(settings.notch.Delay, 500);
+  EXPECT_EQ(settings.first.InputIndex, 20);
 }
 
 }  // namespace
 
 namespace {
 
-// Thread attaches reload the file while the host's thread runs frames on the
-// same record; under ThreadSanitizer this must report nothing, and every
-// frame must see whole values.
-TEST_F(Startup, ReloadsOnOtherThreadsWhileFramesRun) {
-  Load();
-  Harness h;
+// Two complete settings files whose four channels write different slots, so
+// that a frame's written slots tell which file it ran on.
+const std::string kFileA =
+    "[NotchValue]\r\nPowerIndex=10\r\nPowerSaveDataNumber=1\r\nBrakeIndex=11\r\n"
+    "BrakeSaveDataNumber=1\r\nDelay=0\r\nInterval=0\r\n"
+    "[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\nSaveDataNumber=1\r\nDelay=0\r\n"
+    "Interval=0\r\n[SecondPanelValue]\r\nInputIndex=30\r\nOutputIndex=31\r\nSaveDataNumber=1\r\n"
+    "Delay=0\r\nInterval=0\r\n";
+const std::string kFileB =
+    "[NotchValue]\r\nPowerIndex=110\r\nPowerSaveDataNumber=2\r\nBrakeIndex=111\r\n"
+    "BrakeSaveDataNumber=2\r\nDelay=-1\r\nInterval=-1\r\n"
+    "[FirstPanelValue]\r\nInputIndex=120\r\nOutputIndex=121\r\nSaveDataNumber=2\r\nDelay=-1\r\n"
+    "Interval=-1\r\n[SecondPanelValue]\r\nInputIndex=130\r\nOutputIndex=131\r\n"
+    "SaveDataNumber=2\r\nDelay=-1\r\nInterval=-1\r\n";
+const std::vector<int> kSlotsA{10, 11, 21, 31}, kSlotsB{110, 111, 121, 131};
+
+// Publications of two records in a tight loop race copies on another thread:
+// every copy must be one record whole, and the copies must see both.
+TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
+  PluginSettings a, b;
+  for (int i = 0; i < kSettingCount; ++i) {
+    kSettingRows[i].field(a) = i;
+    kSettingRows[i].field(b) = 100 + i;
+  }
+  PublishedSettings published;
+  published.Publish(a);
   std::atomic<bool> done{false};
-  std::atomic<int> rounds{0};
-  std::thread attaches([&] {
-    for (int round = 0; !done.load(); ++round) {
-      WriteFile(moduleIni, round % 2 ? "[NotchValue]\nPowerIndex=10\nDelay=0\n"
-                                     : "[NotchValue]\nPowerIndex=11\nDelay=0\n");
-      ReloadBesideModule(settings, modulePath.c_str());
-      ++rounds;
+  std::thread writer([&] {
+    for (int round = 0; !done.load(std::memory_order_relaxed); ++round) {
+      published.Publish(round % 2 ? a : b);
+      // A pause no longer than a publication, so that copies succeed often
+      // and still overlap publications often.
+      for (int spin = 0; spin < 16 && !done.load(std::memory_order_relaxed); ++spin) {
+      }
     }
   });
-  h.state.latch.power = 3;
+  uint32_t seen = PublishedSettings::kNothingSeen;
+  int copies = 0, wholeA = 0;
+  PluginSettings copy;
+  // Each copy needs a publication it has not seen, so the writer paces this.
+  while (copies < 5000) {
+    if (!published.Refresh(copy, seen)) continue;
+    ++copies;
+    const std::vector<int32_t> values = Values(copy);
+    ASSERT_TRUE(values == Values(a) || values == Values(b))
+        << "copy " << copies << " is " << testing::PrintToString(values);
+    wholeA += values == Values(a);
+  }
+  done = true;
+  writer.join();
+  EXPECT_GT(wholeA, 0);
+  EXPECT_LT(wholeA, copies);
+}
+
+// Reloads of the two files race frames on another thread, as thread
+// attaches do: every frame must run all four channels on one file, never
+// some on the old and some on the new. Under ThreadSanitizer this must also
+// report nothing.
+TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
+  WriteFile(moduleIni, kFileA);
+  Load();
+  PublishedSettings published;
+  published.Publish(settings);
+  std::atomic<bool> done{false};
+  std::atomic<int> reloads{0};
+  std::thread attaches([&] {
+    const std::string next = module / "next.ini";
+    for (int round = 1; !done.load(); ++round) {
+      WriteFile(next, round % 2 ? kFileB : kFileA);
+      std::filesystem::rename(next, moduleIni);  // the author saves the whole file
+      PluginSettings s = published.Current();
+      ReloadBesideModule(s, modulePath.c_str());
+      published.Publish(s);
+      ++reloads;
+    }
+  });
+
+  Harness h;
   SeedFromLatch(h.state);
-  for (int32_t t = 0; t < 100000 || rounds.load() < 50; t += 16) {
-    RunFrame(h.state, settings, t, h.panel.data());
+  uint32_t seen = PublishedSettings::kNothingSeen;
+  int framesOnA = 0, framesOnB = 0;
+  for (int32_t t = 0; t < 200000 * 16 || reloads.load() < 500; t += 16) {
+    published.Refresh(h.settings, seen);
+    h.panel.fill(kUntouched);
+    for (int input : {20, 30, 120, 130}) h.panel[input] = 7;  // what the relays copy
+    const std::array<int32_t, kPanelSlots> before = h.panel;
+    h.Frame(t);
+    std::vector<int> written;
+    for (int slot = 0; slot < kPanelSlots; ++slot) {
+      if (h.panel[slot] != before[slot]) written.push_back(slot);
+    }
+    ASSERT_TRUE(written == kSlotsA || written == kSlotsB)
+        << "the frame at " << t << " wrote slots " << testing::PrintToString(written);
+    (written == kSlotsA ? framesOnA : framesOnB)++;
   }
   done = true;
   attaches.join();
-  const int32_t index = Read(settings.notch.PowerIndex);
-  EXPECT_TRUE(index == 10 || index == 11) << index;
-  EXPECT_TRUE(h.panel[10] == 3 || h.panel[11] == 3);
+  EXPECT_GT(framesOnA, 0);
+  EXPECT_GT(framesOnB, 0);
 }
 
 }  // namespace

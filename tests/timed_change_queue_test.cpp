@@ -24,7 +24,7 @@ void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 
 TimedChangeQueue QueueOf(const EntryList& entries) {
   TimedChangeQueue q;
-  for (auto [time, value] : entries) EXPECT_TRUE(AppendChange(q, time, value));
+  for (auto [time, value] : entries) EXPECT_TRUE(q.AppendChange(time, value));
   return q;
 }
 
@@ -85,7 +85,7 @@ TEST_P(ReleaseDueTable, WritesAndTrimsExactly) {
   const ReleaseCase& c = GetParam();
   TimedChangeQueue q = QueueOf(c.entries);
   int32_t slot = kUntouched;
-  ReleaseDue(q, c.now, c.delay, c.keep, slot);
+  q.ReleaseDue(c.now, c.delay, c.keep, slot);
   EXPECT_EQ(slot, c.slotAfter);
   EXPECT_EQ(Entries(q), c.remaining);
 }
@@ -97,7 +97,7 @@ TEST(TimedChangeQueue, DueEntryIsWrittenOnEveryFrameWhileItStays) {
   TimedChangeQueue q = QueueOf({{0, 4}});
   for (int32_t now = 750; now < 800; now += 16) {
     int32_t slot = kUntouched;
-    ReleaseDue(q, now, 750, 6, slot);
+    q.ReleaseDue(now, 750, 6, slot);
     EXPECT_EQ(slot, 4) << now;
   }
 }
@@ -105,9 +105,9 @@ TEST(TimedChangeQueue, DueEntryIsWrittenOnEveryFrameWhileItStays) {
 TEST(TimedChangeQueue, WorkedExamplesRunAsConsecutivePasses) {
   TimedChangeQueue q = QueueOf({{100, 2}, {150, 3}});
   int32_t slot = kUntouched;
-  ReleaseDue(q, 950, 750, 1, slot);
+  q.ReleaseDue(950, 750, 1, slot);
   EXPECT_EQ(slot, 2);
-  ReleaseDue(q, 966, 750, 1, slot);
+  q.ReleaseDue(966, 750, 1, slot);
   EXPECT_EQ(slot, 3);
   EXPECT_EQ(Entries(q), (EntryList{{150, 3}}));
 }
@@ -118,10 +118,10 @@ TEST(TimedChangeQueue, GrowsPastItsRingAndKeepsOrderAfterWrapping) {
   int32_t slot = 0;
   // Interleave removals and appends so the ring's front moves before it grows.
   for (int32_t i = 0; i < 100; ++i) {
-    ASSERT_TRUE(AppendChange(q, i, i));
+    ASSERT_TRUE(q.AppendChange(i, i));
     expected.emplace_back(i, i);
     if (i % 3 == 0) {
-      ReleaseDue(q, i, 0, static_cast<int32_t>(QueueSize(q)) - 1, slot);
+      q.ReleaseDue(i, 0, static_cast<int32_t>(q.Size()) - 1, slot);
       expected.erase(expected.begin());
     }
   }

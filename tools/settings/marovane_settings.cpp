@@ -60,7 +60,7 @@ int Dump(int count, char** files) {
 bool Overlay(PluginSettings& s, const char* path, const char* source, const char** sources) {
   PluginSettings shifted;
   for (const SettingRow& row : kSettingRows) {
-    Write(row.field(shifted), static_cast<int32_t>(static_cast<uint32_t>(ReadRow(s, row)) + 1));
+    row.field(shifted) = static_cast<int32_t>(static_cast<uint32_t>(ReadRow(s, row)) + 1);
   }
   if (!LoadSettings(s, path)) return false;
   LoadSettings(shifted, path);

@@ -518,8 +518,8 @@ class Stand {
              (interval > 0 ? "sampled every " + std::to_string(periods * int64_t{interval}) + " ms"
                            : std::string("sampled every frame"));
     };
-    const int32_t notchDelay = Read(settings.notch.Delay);
-    const int32_t notchInterval = Read(settings.notch.Interval);
+    const int32_t notchDelay = settings.notch.Delay;
+    const int32_t notchInterval = settings.notch.Interval;
     auto notch = [&](const char* name, const char* setter, int32_t slot, bool brake) {
       if (!IsValidSlot(slot)) return;
       preview::Series s{std::string(name) + " notch in slot " + std::to_string(slot) +
@@ -534,13 +534,13 @@ class Stand {
       }
       series.push_back(std::move(s));
     };
-    notch("Power", "SetPower", Read(settings.notch.PowerIndex), false);
-    notch("Brake", "SetBrake", Read(settings.notch.BrakeIndex), true);
+    notch("Power", "SetPower", settings.notch.PowerIndex, false);
+    notch("Brake", "SetBrake", settings.notch.BrakeIndex, true);
     auto relay = [&](const char* name, const PanelValue& v) {
-      const int32_t in = Read(v.InputIndex), out = Read(v.OutputIndex);
+      const int32_t in = v.InputIndex, out = v.OutputIndex;
       if (!IsValidSlot(in) || !IsValidSlot(out)) return;
       preview::Series s{std::string(name) + " relay, slot " + std::to_string(in) + " to slot " +
-                            std::to_string(out) + timing(Read(v.Delay), Read(v.Interval), 2),
+                            std::to_string(out) + timing(v.Delay, v.Interval, 2),
                         "slot " + std::to_string(in) + " (input)",
                         "slot " + std::to_string(out) + " (shown)",
                         {},
