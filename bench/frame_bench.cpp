@@ -12,8 +12,15 @@
 namespace {
 
 // All four channels on, on distinct slots; the relays watch slots that other
-// cab components change now and then.
-void EnableAll(PluginSettings& s, literal::Settings& ls) {
+// cab components change now and then. With `keepAll`, every keep count is -1:
+// the queues are never trimmed and grow for as long as the train runs.
+void EnableAll(PluginSettings& s, literal::Settings& ls, bool keepAll = false) {
+  if (keepAll) {
+    s.notch.PowerSaveDataNumber = ls.powerKeep = -1;
+    s.notch.BrakeSaveDataNumber = ls.brakeKeep = -1;
+    s.first.SaveDataNumber = ls.relays[0].keep = -1;
+    s.second.SaveDataNumber = ls.relays[1].keep = -1;
+  }
   s.notch.PowerIndex = ls.powerIndex = 10;
   s.notch.BrakeIndex = ls.brakeIndex = 11;
   s.first.InputIndex = ls.relays[0].input = 20;
@@ -47,9 +54,9 @@ struct Real {
   ModuleState state;
   PluginSettings settings;
   literal::Settings unused;
-  Real() {
+  explicit Real(bool keepAll = false) {
     InitModuleState(state);
-    EnableAll(settings, unused);
+    EnableAll(settings, unused, keepAll);
     SeedFromLatch(state);
   }
   HandleCommand Frame(int32_t now, const Inputs& in, int32_t* panel) {
@@ -64,8 +71,8 @@ struct Literal {
   literal::Module module;
   literal::Settings settings;
   PluginSettings unused;
-  Literal() {
-    EnableAll(unused, settings);
+  explicit Literal(bool keepAll = false) {
+    EnableAll(unused, settings, keepAll);
     literal::Initialize(module);
   }
   HandleCommand Frame(int32_t now, const Inputs& in, int32_t* panel) {
@@ -90,6 +97,22 @@ void BM_SteadyFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_SteadyFrame<Real>)->Name("SteadyFrame/real");
 BENCHMARK(BM_SteadyFrame<Literal>)->Name("SteadyFrame/literal");
+
+// The same driving with every keep count -1: after ten minutes the queues
+// hold every change of the run (hundreds each) and go on growing.
+template <typename Module>
+void BM_LongQueueFrame(benchmark::State& st) {
+  Module m(true);
+  std::array<int32_t, kPanelSlots> panel{};
+  int64_t i = 0;
+  for (; i < 37500; ++i) m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data());
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data()));
+    ++i;
+  }
+}
+BENCHMARK(BM_LongQueueFrame<Real>)->Name("LongQueueFrame/real");
+BENCHMARK(BM_LongQueueFrame<Literal>)->Name("LongQueueFrame/literal");
 
 // One kind of frame over and over: every frame on a phase edge of all four
 // channels (they all sample), or no frame ever leaving its phase.
@@ -125,8 +148,9 @@ void Fill(Queue& q, int64_t n);
 
 template <>
 void Fill(TimedChangeQueue& q, int64_t n) {
-  for (int64_t i = n - 1; i >= 0; --i)
+  for (int64_t i = n - 1; i >= 0; --i) {
     q.AppendChange(static_cast<int32_t>(kNow - i * kSpacing), static_cast<int32_t>(i % 7));
+  }
 }
 
 template <>
