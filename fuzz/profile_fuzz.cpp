@@ -1,8 +1,9 @@
 // Fuzzes the POSIX profile-file reader and writer with arbitrary bytes as a
 // settings file: all sixteen keys are read, the write pass stores what was
 // read, and a second reading must give exactly what was written. Along the
-// way: decoding and encoding an untouched file gives back its bytes, and a
-// second identical write pass changes nothing.
+// way: decoding and encoding an untouched file gives back its bytes, and
+// writing some of the keys first (as many as the input's first byte says)
+// and then all sixteen gives the text that writing all sixteen once gives.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   static_cast<int>(first.ints[i].value));
     first.strings[i] = {kSettingRows[i].section, kSettingRows[i].key, first.texts[i]};
   }
-  profile::WriteStrings(text, first.strings);
-  const std::string written = profile::Encode(text);
+  profile::ProfileText once = text;
+  profile::WriteStrings(once, first.strings);
+  const std::string written = profile::Encode(once);
 
   // A fallback unlike anything read, so that a key the write lost shows.
   Pass second;
@@ -58,7 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "a value read back differs from the one written");
   }
 
+  // Writing the keys the input's first byte picks, then all sixteen, must
+  // give the text that writing all sixteen once gives: the pass is the same
+  // split in two (each key written in turn), and writing a key again with the
+  // value it holds changes nothing (all sixteen twice when it picks them all).
+  const size_t split = size == 0 ? 0 : data[0] % (kSettingCount + 1);
+  profile::WriteStrings(text, std::span(first.strings).first(split));
   profile::WriteStrings(text, first.strings);
-  Check(profile::Encode(text) == written, "writing the same values again changed the file");
+  Check(text.units == once.units, "writing some keys first, then all, differs from writing all");
   return 0;
 }

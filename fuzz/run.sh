@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzzer for MAROVANE_FUZZ_SECONDS (25 by default) from its seeds.
 # New inputs it finds go to FOUND; a crashing input is saved beside FOUND.
-# usage: run.sh FUZZER FOUND SEEDS...
+# usage: run.sh FUZZER FOUND [-dict=FILE] SEEDS...
 set -euo pipefail
 fuzzer=$1 found=$2
 shift 2

@@ -77,6 +77,27 @@ TEST_P(ProfileEdit, ChangesOnlyWhatItMust) {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileEdit, testing::ValuesIn(kEditCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pass over many keys gives the text that one pass per key, in order,
+// gives: keys named twice, in any case, in sections found, missing or named
+// again.
+TEST(ProfileEdit, OnePassOverManyKeysIsOnePassPerKey) {
+  const platform::ProfileString entries[] = {{"S", "K", "1"},
+                                             {"T", "A", "2"},
+                                             {"S", " k ", "3"},
+                                             {"s", "B", "4"},
+                                             {"NotchValue", "PowerIndex       ", "5"},
+                                             {"t", "a", "6"},
+                                             {"U", "K", "7"},
+                                             {"S", "A", "8"}};
+  for (const EditCase& c : kEditCases) {
+    profile::ProfileText together = profile::Decode(c.before);
+    profile::ProfileText oneByOne = together;
+    profile::WriteStrings(together, entries);
+    for (const platform::ProfileString& e : entries) profile::WriteStrings(oneByOne, {&e, 1});
+    EXPECT_EQ(profile::Encode(together), profile::Encode(oneByOne)) << c.name;
+  }
+}
+
 TEST(ProfileEdit, Utf16FilesStayUtf16) {
   profile::ProfileText text = profile::Decode(Utf16LE(u"[S]\r\nK=1\r\n"));
   profile::SetValue(text, "S", "K", "7");
