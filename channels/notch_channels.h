@@ -30,6 +30,11 @@ struct NotchChannels {
   TimedChangeQueue brake;  // starts empty
 };
 
+// How often the notch channels sample the handles, in ms: on the first frame
+// of every Interval-long period (both edges of the phase), so every Interval;
+// 0 when Interval is 0 or less, which samples on every frame.
+inline int64_t NotchSamplingStep(int32_t interval) noexcept { return interval > 0 ? interval : 0; }
+
 // Both channels as they stand at load: sampling state zero, queues empty.
 // Does not allocate.
 void InitNotchChannels(NotchChannels& c) noexcept;

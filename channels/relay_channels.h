@@ -30,6 +30,13 @@ struct PanelRelayChannel {
   TimedChangeQueue queue;  // starts with (0, 0): see InitRelayChannel
 };
 
+// How often a relay samples its input slot, in ms: only on the rising edge of
+// its phase, so every second Interval-long period, every 2 x Interval; 0 when
+// Interval is 0 or less, which samples on every frame.
+inline int64_t RelaySamplingStep(int32_t interval) noexcept {
+  return interval > 0 ? 2 * int64_t{interval} : 0;
+}
+
 // A channel as it stands at load: zero snapshots, phase 0, queue (0, 0).
 // May allocate (the queue's first entry).
 void InitRelayChannel(PanelRelayChannel& c) noexcept;

@@ -1,6 +1,7 @@
 #include "platform/profile_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -239,8 +240,9 @@ void FindValues(const ProfileText& text, std::span<Lookup> lookups) {
   }
 }
 
-int32_t ParseInt(std::u16string_view value, int32_t fallback) {
-  if (value.empty()) return fallback;
+IntReading ReadInt(std::u16string_view value) {
+  IntReading r;
+  r.empty = value.empty();
   size_t i = 0;
   while (i < value.size() && value[i] <= u' ') ++i;  // any control character or space
   bool negative = false;
@@ -263,6 +265,7 @@ int32_t ParseInt(std::u16string_view value, int32_t fallback) {
     if (base != 10) i += 2;
   }
   uint32_t number = 0;
+  uint64_t exact = 0;  // the number as written, held at 2^33 once beyond it
   for (; i < value.size(); ++i) {
     const char16_t c = value[i];
     uint32_t digit = base;
@@ -274,8 +277,38 @@ int32_t ParseInt(std::u16string_view value, int32_t fallback) {
       digit = c - u'A' + 10;
     if (digit >= base) break;
     number = number * base + digit;
+    exact = std::min<uint64_t>(exact * base + digit, uint64_t{1} << 33);
+    r.digits = true;
   }
-  return static_cast<int32_t>(negative ? 0u - number : number);
+  r.end = i;
+  r.value = static_cast<int32_t>(negative ? 0u - number : number);
+  r.wrapped = exact > (negative ? uint64_t{1} << 31 : INT32_MAX);
+  return r;
+}
+
+int32_t ParseInt(std::u16string_view value, int32_t fallback) {
+  return value.empty() ? fallback : ReadInt(value).value;
+}
+
+std::vector<ProfileLine> Lines(const ProfileText& text) {
+  std::vector<ProfileLine> lines;
+  const std::u16string& u = text.units;
+  size_t pos = text.bodyStart;
+  size_t counted = 0;  // line ends counted up to here
+  int number = 1;
+  Line line;
+  while (NextLine(u, pos, line)) {
+    for (; counted < line.first; ++counted) {
+      if (u[counted] == u'\n' ||
+          (u[counted] == u'\r' && (counted + 1 == u.size() || u[counted + 1] != u'\n'))) {
+        ++number;
+      }
+    }
+    lines.push_back(ProfileLine{number, line.header, line.name,
+                                line.equals != std::u16string_view::npos,
+                                line.header ? std::u16string_view() : ValueOf(u, line)});
+  }
+  return lines;
 }
 
 void SetValue(ProfileText& text, std::string_view section, std::string_view key,

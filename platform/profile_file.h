@@ -17,15 +17,17 @@
 // end; new lines end in CRLF. Decoding and encoding an unchanged text gives
 // back the very bytes it came from.
 //
-// Pure functions over text in memory; called by the POSIX profile functions
-// ([attach]). They allocate. Reading costs one pass over the text however
-// many keys are asked for, and no memory in proportion to its line count.
+// Pure functions over text in memory, the same on every system; called by
+// the POSIX profile functions ([attach]), and by the settings check to show
+// authors how their file reads. They allocate. Reading costs one pass over
+// the text however many keys are asked for.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -59,12 +61,32 @@ struct Lookup {
 // Answers every lookup in one pass over the text.
 void FindValues(const ProfileText& text, std::span<Lookup> lookups);
 
+// One non-blank line as the reader sees it, in file order.
+struct ProfileLine {
+  int number = 0;  // as an editor counts: lines end at LF, CR LF or a lone CR
+  bool header = false;
+  std::u16string_view name;  // section name, or key name; trimmed
+  bool hasEquals = false;
+  std::u16string_view value;  // key lines: the value as a lookup gives it
+};
+std::vector<ProfileLine> Lines(const ProfileText& text);
+
 // How the profile functions read a value as an integer: optional leading
 // spaces and control characters, at most one sign, a lower-case 0x / 0o / 0b
 // prefix for base 16 / 8 / 2, else decimal; digits wrap into 32 bits; the
 // first other character ends the number; no digits gives 0, an empty value
 // gives `fallback`.
 int32_t ParseInt(std::u16string_view value, int32_t fallback);
+
+// The same reading, with what it met on the way.
+struct IntReading {
+  int32_t value = 0;     // what the value reads as (0 for an empty one)
+  bool empty = false;    // no text at all: the value held stays
+  bool digits = false;   // at least one digit was read
+  bool wrapped = false;  // the number written lies outside the 32-bit range
+  size_t end = 0;        // where reading stopped: the rest is ignored
+};
+IntReading ReadInt(std::u16string_view value);
 
 // Makes `key` in `section` hold `value` (ASCII).
 void SetValue(ProfileText& text, std::string_view section, std::string_view key,

@@ -92,3 +92,11 @@ inline int32_t ReadRow(const PluginSettings& s, const SettingRow& row) noexcept 
   // The accessor only takes the field's address; reading through it is const.
   return row.field(const_cast<PluginSettings&>(s));
 }
+
+// The row of a field of `s`, found by its address; -1 for anything else.
+inline int SettingRowOf(const PluginSettings& s, const int32_t* field) noexcept {
+  for (int i = 0; i < kSettingCount; ++i) {
+    if (&kSettingRows[i].field(const_cast<PluginSettings&>(s)) == field) return i;
+  }
+  return -1;
+}

@@ -1,148 +1,331 @@
 // marovane-settings: what the module makes of settings files, through the
-// module's own settings code (the same table, exchange and start-up rules,
-// and on Windows the same profile functions).
-//
-//   marovane-settings dump FILE...
-//       reads each FILE in turn over the defaults and prints the sixteen values
-//   marovane-settings write FILE
-//       writes the defaults into a new FILE, as a module creates its file
-//   marovane-settings table
-//       the sixteen rows as a Markdown table, for the authors' documentation
-//   marovane-settings report MODULE [CURRENT_DIR]
-//       the values a module file MODULE (its path, e.g. trains/x/Marovane.dll)
-//       would run on at load, with where each came from, and warnings
+// module's own settings code (the same table, reader, exchange and start-up
+// rules, and on Windows the same profile functions).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "channels/panel.h"
+#include "channels/channel_view.h"
 #include "settings/plugin_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
+#include "tools/explain/settings_check.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-void Print(const PluginSettings& s, const char* const* sources) {
-  for (int i = 0; i < kSettingCount; ++i) {
-    const SettingRow& row = kSettingRows[i];
-    std::printf("%s/%s = %d", row.section, row.name, static_cast<int>(ReadRow(s, row)));
-    if (sources != nullptr) std::printf("    (%s)", sources[i]);
-    std::printf("\n");
+constexpr char kUsage[] =
+    "usage: marovane-settings check [--quiet] PATH\n"
+    "           every mistake in a settings file, as FILE:LINE: warning|error: what the module\n"
+    "           does instead; exit status 0 clean, 1 warnings, 2 errors or a file it cannot read\n"
+    "       marovane-settings report PATH [CURRENT_FOLDER]\n"
+    "           what each channel does and where each value comes from; CURRENT_FOLDER is the\n"
+    "           simulator's current folder, whose Marovane.ini is read first\n"
+    "       marovane-settings dump FILE...\n"
+    "           the sixteen values after reading each FILE in turn over the defaults\n"
+    "       marovane-settings write [--force] FILE\n"
+    "           a new FILE with the defaults, as a module creates it; --force replaces a file\n"
+    "       marovane-settings table\n"
+    "           the settings table in Markdown, for the documentation\n"
+    "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n";
+
+// A failure the author can act on: what went wrong and what to do.
+struct Failure {
+  std::string message;
+};
+
+bool EndsWithNoCase(const std::string& name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i) {
+    const char c = name[name.size() - ending.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[i]) return false;
+  }
+  return true;
+}
+
+// Paths handed to the profile functions are absolute: on Windows a bare name
+// would be looked up in the Windows folder, not the current one.
+std::string Absolute(const std::string& path) { return fs::absolute(fs::path(path)).string(); }
+
+// The settings file a path names, and the module it belongs to when there is
+// one: a module file gives its own settings file; a folder, the file of the
+// module in it.
+struct Target {
+  std::string ini;     // absolute, for the profile functions
+  std::string module;  // empty when the path named the settings file itself
+  std::string shown;   // the settings file as the author named it, for messages
+};
+
+Target Resolve(const std::string& given) {
+  const fs::path path = fs::absolute(fs::path(given));
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    const fs::path folder(given);
+    for (const char* name : {"Marovane.dll", "Marovane.so"}) {
+      if (fs::is_regular_file(path / name, error)) return Resolve((folder / name).string());
+    }
+    if (fs::is_regular_file(path / "Marovane.ini", error)) {
+      return {(path / "Marovane.ini").string(), "", (folder / "Marovane.ini").string()};
+    }
+    std::vector<Target> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
+      std::string ini;
+      if (entry.is_regular_file(error) && SettingsPathFor(entry.path().string(), ini) &&
+          fs::is_regular_file(ini, error)) {
+        found.push_back(Resolve((folder / entry.path().filename()).string()));
+      }
+    }
+    if (found.size() == 1) return found.front();
+    throw Failure{
+        given + " holds no Marovane.dll or Marovane.ini" +
+        (found.empty() ? std::string() : " and more than one module with a settings file") +
+        ": give the path of the module (a renamed DLL reads the .ini of its own name)"};
+  }
+  const std::string name = path.filename().string();
+  if (EndsWithNoCase(name, ".ini")) return {path.string(), "", given};
+  std::string ini, shown;
+  if (!SettingsPathFor(path.string(), ini) || !SettingsPathFor(given, shown)) {
+    throw Failure{given +
+                  " is not a vehicle folder, a module (.dll) or a settings file (.ini): give one "
+                  "of those"};
+  }
+  if (!fs::is_regular_file(path, error)) {
+    throw Failure{given +
+                  ": no such module; check the path (the module is the DLL the train "
+                  "loads, and its settings file lies beside it)"};
+  }
+  return {ini, path.string(), shown};
+}
+
+// The bytes of a settings file that must be there.
+std::string ReadSettingsFile(const std::string& path) {
+  std::error_code error;
+  if (!fs::exists(path, error)) {
+    throw Failure{path +
+                  " does not exist; the module creates it with its defaults when it loads, and "
+                  "`marovane-settings write " +
+                  path + "` creates it now"};
+  }
+  if (!fs::is_regular_file(path, error)) {
+    throw Failure{path +
+                  " is not a file, so the module reads nothing from it; remove it and "
+                  "give the module a settings file"};
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
+  return bytes.str();
+}
+
+std::vector<int32_t> Values(const PluginSettings& s) {
+  std::vector<int32_t> out;
+  for (const SettingRow& row : kSettingRows) out.push_back(ReadRow(s, row));
+  return out;
+}
+
+// Reads the file as the module does, with the platform's profile functions,
+// and requires the check to have read the same: what the check says is what
+// the module does.
+void RequireSameReading(const std::string& path, const PluginSettings& before,
+                        const explain::CheckedFile& checked) {
+  PluginSettings module = before;
+  ExchangeSettings(module, path.c_str(), ExchangeMode::Read);
+  for (const SettingRow& row : kSettingRows) {
+    if (ReadRow(module, row) != ReadRow(checked.settings, row)) {
+      throw Failure{path + ": the module reads " + row.section + "/" + row.name + " as " +
+                    std::to_string(ReadRow(module, row)) + " but the check as " +
+                    std::to_string(ReadRow(checked.settings, row)) +
+                    "; the check cannot be trusted on this file, please report it"};
+    }
   }
 }
 
-int WriteDefaults(const char* path) {
+explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before) {
+  explain::CheckedFile checked = explain::CheckSettingsText(ReadSettingsFile(path), before);
+  RequireSameReading(path, before, checked);
+  return checked;
+}
+
+int Check(const std::string& given, bool quiet) {
+  const Target target = Resolve(given);
+  const explain::CheckedFile checked = CheckFile(target.ini, PluginSettings{});
+  if (!quiet) {
+    for (const explain::Finding& f : checked.findings) {
+      std::printf("%s\n", explain::FormatFinding(target.shown, f).c_str());
+    }
+  }
+  return explain::ExitStatusFor(checked.findings);
+}
+
+int Report(const std::string& given, const std::optional<std::string>& currentFolder) {
+  const Target target = Resolve(given);
+  PluginSettings settings;
+  std::vector<std::string> sources(kSettingCount, "default");
+  std::vector<std::string> findings;
+  auto overlay = [&](const std::string& path, const std::string& shown) {
+    const explain::CheckedFile checked = CheckFile(path, settings);
+    settings = checked.settings;
+    for (int i = 0; i < kSettingCount; ++i) {
+      if (checked.lines[i] != 0) sources[i] = shown + ":" + std::to_string(checked.lines[i]);
+    }
+    for (const explain::Finding& f : checked.findings) {
+      findings.push_back(explain::FormatFinding(shown, f));
+    }
+  };
+
+  if (currentFolder) {
+    const std::string cwdFile = (fs::absolute(*currentFolder) / "Marovane.ini").string();
+    const std::string cwdShown = (fs::path(*currentFolder) / "Marovane.ini").string();
+    std::error_code error;
+    if (!fs::is_directory(fs::absolute(*currentFolder), error)) {
+      throw Failure{*currentFolder + " is not a folder: give the simulator's current folder"};
+    }
+    if (fs::exists(cwdFile, error)) {
+      overlay(cwdFile, cwdShown);
+      std::printf("current folder's file: %s (read first; the module's file wins key by key)\n",
+                  cwdShown.c_str());
+    } else {
+      std::printf("current folder's file: none (%s holds no Marovane.ini)\n",
+                  currentFolder->c_str());
+    }
+  } else {
+    std::printf(
+        "current folder's file: not considered (give the simulator's current folder as a second "
+        "argument: a Marovane.ini there is read first)\n");
+  }
+  std::error_code error;
+  if (!target.module.empty() && !fs::exists(target.ini, error)) {
+    std::printf(
+        "settings file: %s (missing: the module creates it with these values when it "
+        "loads)\n",
+        target.shown.c_str());
+  } else {
+    overlay(target.ini, target.shown);
+    std::printf("settings file: %s\n", target.shown.c_str());
+  }
+
+  std::printf("\n");
+  for (const ChannelView& c : DescribeChannels(settings)) {
+    std::printf("%s: %s%s\n", c.name, c.on ? "on, " : "",
+                explain::DescribeChannel(settings, c).c_str());
+  }
+  std::printf("\n");
+  for (int i = 0; i < kSettingCount; ++i) {
+    const SettingRow& row = kSettingRows[i];
+    std::printf("%s/%s = %d    (%s)\n", row.section, row.name,
+                static_cast<int>(ReadRow(settings, row)), sources[i].c_str());
+  }
+  if (!findings.empty()) {
+    std::printf("\n");
+    for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+  }
+  return 0;
+}
+
+int Dump(const std::vector<std::string>& files) {
   PluginSettings s;
-  ExchangeSettings(s, path, ExchangeMode::Write);
+  for (const std::string& given : files) {
+    const std::string path = Absolute(given);
+    ReadSettingsFile(path);  // there and readable, or a failure that says so
+    ExchangeSettings(s, path.c_str(), ExchangeMode::Read);
+  }
+  for (const SettingRow& row : kSettingRows) {
+    std::printf("%s/%s = %d\n", row.section, row.name, static_cast<int>(ReadRow(s, row)));
+  }
+  return 0;
+}
+
+int Write(const std::string& given, bool force) {
+  const std::string path = Absolute(given);
+  std::error_code error;
+  const bool exists = fs::exists(fs::symlink_status(path, error));
+  if (exists && !force) {
+    throw Failure{given +
+                  " exists, and write never replaces a file; pass --force to replace it "
+                  "with the defaults"};
+  }
+  if (!fs::is_directory(fs::path(path).parent_path(), error)) {
+    throw Failure{"cannot write " + given + ": its folder does not exist"};
+  }
+  PluginSettings defaults;
+  // Created whole under another name beside it, then moved over the old one.
+  const std::string fresh = exists ? path + ".new" : path;
+  fs::remove(fresh, error);
+  if (!ExchangeSettings(defaults, fresh.c_str(), ExchangeMode::Write)) {
+    throw Failure{"cannot create " + given + ": check that its folder may be written"};
+  }
+  if (exists) {
+    fs::rename(fresh, path, error);
+    if (error) {
+      fs::remove(fresh, error);
+      throw Failure{"cannot replace " + given + ": " + error.message()};
+    }
+  }
+  PluginSettings readBack;
+  for (const SettingRow& row : kSettingRows) row.field(readBack) = ~row.defaultValue;
+  ExchangeSettings(readBack, path.c_str(), ExchangeMode::Read);
+  if (Values(readBack) != Values(defaults)) {
+    throw Failure{given + " was written but does not read back as the defaults"};
+  }
   return 0;
 }
 
 int Table() {
-  std::printf("| # | Section | Key (exactly, between the quotes) | Default |\n|---|---|---|---|\n");
+  std::printf("| # | Section | Key, as the module writes it | Default |\n|---|---|---|---|\n");
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
-    std::printf("| %d | `%s` | `\"%s\"` | %d |\n", i + 1, row.section, row.key,
+    std::printf("| %d | `%s` | `%s` | %d |\n", i + 1, row.section, row.key,
                 static_cast<int>(row.defaultValue));
   }
   return 0;
 }
 
-int Dump(int count, char** files) {
-  PluginSettings s;
-  for (int i = 0; i < count; ++i) ExchangeSettings(s, files[i], ExchangeMode::Read);
-  Print(s, nullptr);
-  return 0;
-}
-
-// Marks the rows that a file sets: a row whose value does not depend on the
-// value held before the read comes from the file.
-// Says whether the file (or a directory of that name) exists.
-bool Overlay(PluginSettings& s, const char* path, const char* source, const char** sources) {
-  PluginSettings shifted;
-  for (const SettingRow& row : kSettingRows) {
-    row.field(shifted) = static_cast<int32_t>(static_cast<uint32_t>(ReadRow(s, row)) + 1);
-  }
-  if (!LoadSettings(s, path)) return false;
-  LoadSettings(shifted, path);
-  for (int i = 0; i < kSettingCount; ++i) {
-    if (ReadRow(s, kSettingRows[i]) == ReadRow(shifted, kSettingRows[i])) sources[i] = source;
-  }
-  return true;
-}
-
-// One line a channel: on or off, and a warning for a file value that turns
-// it off without a word (a slot outside 0 to 255) or that lets its queue grow
-// without bound (a negative keep count never trims).
-void Warn(const PluginSettings& s, const char* const* sources) {
-  struct Channel {
-    const char* name;
-    int slotRows[2];  // rows of its slot settings (-1: none)
-    int keepRow;
-  };
-  const Channel channels[] = {{"power notch", {0, -1}, 1},
-                              {"brake notch", {2, -1}, 3},
-                              {"first relay", {6, 7}, 8},
-                              {"second relay", {11, 12}, 13}};
-  for (const Channel& c : channels) {
-    std::string slots;
-    bool on = true;
-    for (int row : c.slotRows) {
-      if (row < 0) continue;
-      const int32_t v = ReadRow(s, kSettingRows[row]);
-      const bool valid = IsValidSlot(v);
-      on = on && valid;
-      slots +=
-          std::string(slots.empty() ? "" : ", ") + kSettingRows[row].name + " " + std::to_string(v);
-      if (!valid && std::strcmp(sources[row], "default") != 0) {
-        std::printf("warning: %s is off: %s/%s = %d (from the %s) is outside 0 to 255\n", c.name,
-                    kSettingRows[row].section, kSettingRows[row].name, static_cast<int>(v),
-                    sources[row]);
+int Run(const std::vector<std::string>& args) {
+  const std::string command = args.empty() ? "" : args[0];
+  std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  auto flag = [&](const char* name) {
+    for (auto it = rest.begin(); it != rest.end(); ++it) {
+      if (*it == name) {
+        rest.erase(it);
+        return true;
       }
     }
-    std::printf("%s: %s (%s)\n", c.name, on ? "on" : "off", slots.c_str());
-    const int32_t keep = ReadRow(s, kSettingRows[c.keepRow]);
-    if (on && keep < 0) {
-      std::printf("warning: %s keeps every change (%s/%s = %d): its queue grows without bound\n",
-                  c.name, kSettingRows[c.keepRow].section, kSettingRows[c.keepRow].name,
-                  static_cast<int>(keep));
-    }
+    return false;
+  };
+  if (command == "check") {
+    const bool quiet = flag("--quiet") || flag("-q");
+    if (rest.size() == 1) return Check(rest[0], quiet);
+  } else if (command == "report") {
+    if (rest.size() == 1) return Report(rest[0], std::nullopt);
+    if (rest.size() == 2) return Report(rest[0], rest[1]);
+  } else if (command == "dump") {
+    if (!rest.empty()) return Dump(rest);
+  } else if (command == "write") {
+    const bool force = flag("--force");
+    if (rest.size() == 1) return Write(rest[0], force);
+  } else if (command == "table") {
+    if (rest.empty()) return Table();
   }
-}
-
-int Report(const char* module, const char* currentDir) {
-  PluginSettings s;
-  const char* sources[kSettingCount];
-  for (const char*& source : sources) source = "default";
-
-  const std::string cwdFile = std::string(currentDir) + "/Marovane.ini";
-  Overlay(s, cwdFile.c_str(), "current-directory file", sources);
-
-  std::string moduleFile;
-  if (!SettingsPathFor(module, moduleFile)) {
-    std::printf("%s: no settings path (the file name ends neither in .dll nor .so)\n", module);
-  } else {
-    const bool exists = Overlay(s, moduleFile.c_str(), "module file", sources);
-    std::printf("settings file: %s%s\n", moduleFile.c_str(),
-                exists ? "" : " (missing: the module creates it with these values)");
-  }
-  Print(s, sources);
-  Warn(s, sources);
-  return 0;
+  std::fputs(kUsage, stderr);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argc - 2, argv + 2);
-  if (argc == 3 && std::strcmp(argv[1], "write") == 0) return WriteDefaults(argv[2]);
-  if (argc == 2 && std::strcmp(argv[1], "table") == 0) return Table();
-  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "report") == 0) {
-    return Report(argv[2], argc == 4 ? argv[3] : ".");
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "marovane-settings: %s\n", f.message.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "marovane-settings: %s\n", e.what());
   }
-  std::fprintf(stderr,
-               "usage: marovane-settings dump FILE...\n"
-               "       marovane-settings write FILE\n"
-               "       marovane-settings table\n"
-               "       marovane-settings report MODULE [CURRENT_DIR]\n");
   return 2;
 }
