@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-// What a value means: how the channels read it, and what the settings check
-// says about it.
+// What a value means, as the channels read it; the authors' key table says
+// it in words.
 enum class SettingKind {
   Slot,      // a panel slot: 0 to 255 names one; anything else turns its channel off
   Keep,      // how many queued changes a channel keeps, read as unsigned: -1 never trims

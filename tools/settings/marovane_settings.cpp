@@ -277,11 +277,27 @@ int Write(const std::string& given, bool force) {
   return 0;
 }
 
+const char* Meaning(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Slot:
+      return "panel slot, 0 to 255 (anything else: off)";
+    case SettingKind::Keep:
+      return "keep count (-1: keep all)";
+    case SettingKind::Delay:
+      return "delay, ms";
+    case SettingKind::Interval:
+      return "sampling interval, ms (0 or less: every frame)";
+  }
+  return "";
+}
+
 int Table() {
-  std::printf("| # | Section | Key, as the module writes it | Default |\n|---|---|---|---|\n");
+  std::printf(
+      "| # | Section | Key, as the module writes it | What it is | Default |\n"
+      "|---|---|---|---|---|\n");
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
-    std::printf("| %d | `%s` | `%s` | %d |\n", i + 1, row.section, row.key,
+    std::printf("| %d | `%s` | `%s` | %s | %d |\n", i + 1, row.section, row.key, Meaning(row.kind),
                 static_cast<int>(row.defaultValue));
   }
   return 0;
