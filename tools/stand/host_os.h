@@ -7,6 +7,8 @@ namespace host {
 
 // "posix" or "windows": the word a scenario's "on" steps name.
 extern const char* const kSystem;
+// How this system's module files end: ".so" or ".dll".
+extern const char* const kModuleEnding;
 
 // Loads a module file; on failure returns null and says why in `error`.
 void* OpenModule(const std::string& path, std::string& error);

@@ -7,6 +7,7 @@
 namespace host {
 
 const char* const kSystem = "posix";
+const char* const kModuleEnding = ".so";
 
 void* OpenModule(const std::string& path, std::string& error) {
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

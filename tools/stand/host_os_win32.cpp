@@ -5,6 +5,7 @@
 namespace host {
 
 const char* const kSystem = "windows";
+const char* const kModuleEnding = ".dll";
 
 void* OpenModule(const std::string& path, std::string& error) {
   HMODULE module = LoadLibraryA(path.c_str());

@@ -1,0 +1,150 @@
+// The stand's picture, checked by what an author must be able to read in it:
+// a label for every notch, big numbers drawn in full, the window asked for,
+// a clock set back marked where it happens, failures marked, and a message
+// inside the picture when there is nothing to draw.
+#include "tools/stand/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text of every <text> element with this class, and its x.
+struct Label {
+  double x;
+  std::string text;
+};
+std::vector<Label> Labels(const std::string& svg, const std::string& kind) {
+  std::vector<Label> out;
+  const std::regex label("<text class=\"" + kind + "\" x=\"([-0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator();
+       ++it) {
+    out.push_back(Label{std::stod((*it)[1]), (*it)[2]});
+  }
+  return out;
+}
+
+double Attribute(const std::string& svg, const std::string& name) {
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(svg, m, std::regex(name + "=\"([0-9.]+)\"")));
+  return std::stod(m[1]);
+}
+
+// Frames every 16 ms from `from` to `to`, the series stepping through values.
+struct Frames {
+  std::vector<int32_t> times;
+  preview::Series series;
+  Frames(int32_t from, int32_t to, std::vector<int32_t> values, bool notch) {
+    series.title = "a channel";
+    series.notch = notch;
+    for (int32_t t = from; t <= to; t += 16) {
+      times.push_back(t);
+      const size_t k = (times.size() - 1) * values.size() / ((to - from) / 16 + 1);
+      series.source.push_back(values[k]);
+      series.shown.push_back(values[k]);
+    }
+  }
+};
+
+TEST(Preview, EveryNotchHasALabelAndTheAxisSaysNotch) {
+  const Frames run(0, 6000, {0, 1, 2, 3, 4, 5, 4, 3}, true);
+  const std::string svg = preview::Svg("notches", run.times, {run.series});
+  std::vector<std::string> texts;
+  for (const Label& l : Labels(svg, "value")) texts.push_back(l.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+  EXPECT_NE(svg.find(">notch</text>"), std::string::npos);
+}
+
+TEST(Preview, TheWidest32BitLabelsAreDrawnInFull) {
+  const Frames run(0, 2000, {-2000000000, 2000000000, INT32_MIN}, false);
+  const std::string svg = preview::Svg("big", run.times, {run.series});
+  const std::vector<Label> labels = Labels(svg, "value");
+  ASSERT_FALSE(labels.empty());
+  bool minimum = false;
+  for (const Label& l : labels) {
+    // Right-aligned at x: about 7 pixels a character, all of it right of the
+    // axis's name (at x = 14, rotated, about 14 pixels wide).
+    EXPECT_GE(l.x - 7.0 * double(l.text.size()), 24) << l.text;
+    minimum = minimum || l.text == "-2000000000";
+  }
+  EXPECT_TRUE(minimum);
+  EXPECT_NE(svg.find(">value</text>"), std::string::npos);
+}
+
+TEST(Preview, AWindowDrawsOnlyItsPartOfTheRunInSeconds) {
+  const Frames run(0, 60000, {0, 1, 2, 3}, true);
+  preview::Window window;
+  window.from = 5000;
+  window.to = 10000;
+  const std::string svg = preview::Svg("window", run.times, {run.series}, {}, window);
+  const std::vector<Label> times = Labels(svg, "time");
+  ASSERT_GE(times.size(), 3u);
+  for (const Label& l : times) {
+    const double seconds = std::stod(l.text);
+    EXPECT_GE(seconds, 5.0);
+    EXPECT_LE(seconds, 10.0);
+  }
+  EXPECT_NE(svg.find("clock time (s)"), std::string::npos);
+}
+
+TEST(Preview, AClockSetBackBreaksTheLinesAndIsNamed) {
+  Frames run(0, 3000, {1, 2}, true);
+  const Frames again(1000, 2000, {3}, true);
+  run.times.insert(run.times.end(), again.times.begin(), again.times.end());
+  for (auto* values : {&run.series.source, &run.series.shown}) {
+    values->insert(values->end(), again.series.shown.begin(), again.series.shown.end());
+  }
+  const std::string svg = preview::Svg("jump", run.times, {run.series});
+  EXPECT_NE(svg.find("class=\"clock-back\""), std::string::npos);
+  EXPECT_NE(svg.find("clock back 2.992 s \xe2\x86\x92 1 s"), std::string::npos);
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_search(svg, shown, std::regex("class=\"shown\" d=\"([^\"]*)\"")));
+  const std::string path = shown[1];
+  EXPECT_EQ(std::count(path.begin(), path.end(), 'M'), 2) << path;
+  // The line never runs leftwards: within each part x only grows.
+  double x = 0;
+  const std::regex step("([MH])([0-9.]+)");
+  for (auto it = std::sregex_iterator(path.begin(), path.end(), step); it != std::sregex_iterator();
+       ++it) {
+    const double next = std::stod((*it)[2]);
+    EXPECT_GE(next, x) << path;
+    x = next;
+  }
+}
+
+TEST(Preview, AFailedExpectationIsMarkedAtItsFrame) {
+  const Frames run(0, 1200, {0, 3}, true);
+  const size_t frame = 57;  // the frame at 912 ms
+  const std::string svg = preview::Svg("unmet", run.times, {run.series},
+                                       {preview::Mark{frame, "line 8: slot 10 is 3, expected 4"}});
+  EXPECT_NE(svg.find("Unmet at 0.912 s: line 8: slot 10 is 3, expected 4"), std::string::npos);
+  EXPECT_NE(svg.find("class=\"unmet\""), std::string::npos);
+}
+
+TEST(Preview, NothingToDrawIsSaidInsideThePicture) {
+  const Frames run(0, 1000, {0}, true);
+  for (const std::string& svg :
+       {preview::Svg("none", run.times, {}), preview::Svg("empty", {}, {run.series})}) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("<text x=\"20\" y=\"([0-9.]+)\">")));
+    EXPECT_LT(std::stod(m[1]) + 4, Attribute(svg, "height")) << svg;
+  }
+}
+
+TEST(Preview, ShortStepsWidenThePicture) {
+  Frames run(0, 60000, {0, 1, 2, 1}, true);
+  EXPECT_EQ(Attribute(preview::Svg("long", run.times, {run.series}), "width"), 960);
+  run.series.step = 200;
+  EXPECT_GE(Attribute(preview::Svg("long", run.times, {run.series}), "width"), 1800);
+}
+
+TEST(Preview, SecondsAreWrittenWithoutTrailingZeros) {
+  const std::pair<int64_t, const char*> cases[] = {{0, "0"},      {1500, "1.5"},   {912, "0.912"},
+                                                   {60000, "60"}, {-250, "-0.25"}, {16, "0.016"}};
+  for (const auto& [ms, text] : cases) EXPECT_EQ(preview::Seconds(ms), text) << ms;
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The stand as an author meets it: malformed scenario lines, each of which
+# must give "file:line:" and a message and exit 2, never a crash; numbers as
+# its README writes them; a failed expectation that still leaves a complete
+# trace and a picture; a run's folder removed on every way out; and a module
+# of the wrong kind named as such.
+#   stand_cli_test.sh STAND MODULE [RUNNER...]
+# RUNNER (scripts/wine.sh run 32|64) runs a stand built for Windows; when it
+# cannot (exit 77), neither can this test.
+set -uo pipefail
+stand=$1 module=$2
+shift 2
+runner=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+failed=0
+
+# stand ARGS...: sets $out and $status; a stand that cannot run skips the test.
+stand() {
+  out=$(${runner[@]+"${runner[@]}"} "$stand" "$@" 2>&1)
+  status=$?
+  ((status == 77)) && { echo "$out"; exit 77; }
+  out=$(tr -d '\r' <<<"$out")
+}
+fail() {
+  echo "FAILED: $1"
+  echo "$out" | head -5
+  failed=$((failed + 1))
+}
+
+# Malformed lines: the line number and what is wrong, exit 2, and no run
+# folder left behind.
+while IFS='|' read -r line message; do
+  [[ -z $line ]] && continue
+  printf 'call Initialize 0\n%b\nframes 0 100 16\n' "$line" > bad.txt
+  stand --dir "$work/run" "$module" bad.txt
+  if ((status != 2)) || ! grep -qE "^stand: .*bad\.txt:2: .*$message" <<<"$out"; then
+    fail "\"$line\" gave exit $status (want 2 and \"bad.txt:2: ... $message\")"
+  fi
+  [[ -e run ]] && { fail "\"$line\" left its run folder behind"; rm -rf run; }
+done <<'EOF_TABLE'
+on posix|lacks a step
+at 5 on posix|lacks a step
+at 5|lacks a step
+on mars load|unknown system "mars"
+at 1 at 2 load|one "at"
+frame|lacks the frame's clock time
+frame 12x|"12x" is not a 32-bit number
+frame 99999999999|is not a 32-bit number
+frame 10 20|unexpected "20"
+frames 0 100|lacks the step between frames
+frames 0 100 0|positive step
+at 5 frames 0 100 16|"frames" sets times of its own
+panel 300 = 1|slot 300 does not exist
+panel -1 = 1|slot -1 does not exist
+panel 5 =|lacks the value
+panel 5 7|expected "="
+panel 5 ramps 1 to|lacks the last value
+panel 5 ramps 1 to 2 from 10 to 5|must end after it starts
+panel fill|lacks the value to fill with
+call|lacks an entry point
+call Nope|no entry point named "Nope"
+call SetPower|lacks the entry point's argument
+call Load 5|unexpected "5"
+expect|lacks what to expect
+expect slot 5|expected "is"
+expect slot 5 is|lacks the value expected
+expect command|needs at least one of
+expect command speed 3|unknown command field "speed"
+expect command power|lacks the field's value
+expect file settings holds NotchValue|lacks a key
+expect file settings wobbly|unknown file expectation "wobbly"
+expect version|lacks the version expected
+settings wobble|unknown settings action "wobble"
+trace|needs at least one slot
+trace 256|slot 256 does not exist
+load now|unexpected "now"
+dance|unknown step "dance"
+settings|no "end"
+EOF_TABLE
+
+# Numbers are decimal (leading zeros allowed) or 0x...: frames at 8, 10, 16.
+printf 'call SetPower 1\nat 8 expect command power 1\nat 10 expect command power 1\nat 16 expect command power 1\nframe 08\nframe 010\nframe 0x10\n' > numbers.txt
+stand "$module" numbers.txt
+((status == 0)) || fail "08, 010 and 0x10 did not run frames at 8, 10 and 16"
+
+# A failed expectation: exit 1, and still the whole trace and the picture,
+# with a column for the slot the channel shows and the failure marked.
+printf 'settings\n[NotchValue]\nPowerIndex=10\nend\ncall Initialize 0\nat 100 call SetPower 3\nat 912 expect slot 10 is 4\nframes 0 1000 16\n' > unmet.txt
+stand --svg unmet.svg --trace unmet.csv "$module" unmet.txt
+if ((status != 1)) || ! grep -q "unmet.txt:7: expectation unmet after the frame at 912: slot 10 is 3, expected 4" <<<"$out"; then
+  fail "an unmet expectation gave exit $status"
+fi
+[[ -f unmet.svg ]] && grep -q 'class="unmet"' unmet.svg || fail "no picture with the failure marked"
+[[ -f unmet.csv ]] && head -1 unmet.csv | grep -q ',slot_10' && tail -1 unmet.csv | grep -q '^992,' ||
+  fail "the trace is not complete: $(head -1 unmet.csv 2>/dev/null) ... $(tail -1 unmet.csv 2>/dev/null)"
+
+# Failing to start leaves nothing behind either.
+stand --dir "$work/run" --settings "$work/nonexistent.ini" "$module" numbers.txt
+((status == 2)) && grep -q "nonexistent.ini: no such settings file" <<<"$out" || fail "a missing --settings file"
+[[ -e run ]] && fail "a stand that could not start left its run folder behind"
+mkdir taken
+stand --dir "$work/taken" "$module" numbers.txt
+((status == 2)) && grep -q "exists already" <<<"$out" || fail "--dir onto an existing folder"
+stand --from 5 --to 2 "$module" numbers.txt
+((status == 2)) && grep -q "\-\-from must come before \-\-to" <<<"$out" || fail "--from after --to"
+stand --frobnicate "$module" numbers.txt
+((status == 2)) && grep -q "unknown option --frobnicate" <<<"$out" || fail "an unknown option"
+
+# A module of another kind: a 32-bit Windows DLL for a Linux stand, a 64-bit
+# Linux module for a Windows one; each named, with the stand's own kind.
+if [[ $module == *.so ]]; then
+  printf 'MZ' > other.dll; head -c 58 /dev/zero >> other.dll; printf '\x40\0\0\0PE\0\0\x4c\x01' >> other.dll
+  head -c 256 /dev/zero >> other.dll
+  stand other.dll numbers.txt
+  grep -q "other.dll is a 32-bit (x86) Windows module, and this stand is a 64-bit Linux program" <<<"$out" ||
+    fail "a Windows DLL given to the Linux stand"
+else
+  printf '\x7fELF\x02\x01\x01' > other.so; head -c 256 /dev/zero >> other.so
+  stand other.so numbers.txt
+  grep -q "other.so is a 64-bit Linux module, and this stand is a .* Windows program" <<<"$out" ||
+    fail "a Linux module given to the Windows stand"
+fi
+((status == 2)) || fail "a module of another kind gave exit $status"
+
+((failed == 0)) && echo "the stand behaved in every case"
+((failed == 0))

@@ -1,0 +1,162 @@
+// The test stand: a small host that loads a module file, lends it a 256-slot
+// panel and drives it from a scenario (see README.md beside this file), then
+// writes the run's trace and picture.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "auto_scenario.h"
+#include "preview.h"
+#include "recording.h"
+#include "runner.h"
+#include "scenario.h"
+#include "settings/settings_startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: stand [OPTIONS] MODULE SCENARIO\n"
+    "       stand [OPTIONS] --auto MODULE\n"
+    "options:\n"
+    "  --settings FILE.ini  put a copy of FILE.ini beside the module as its settings file\n"
+    "  --auto               drive every channel the settings turn on through its range\n"
+    "  --trace FILE.csv     write the run frame by frame\n"
+    "  --svg FILE.svg       draw the run\n"
+    "  --from S, --to S     draw only the part of the run from S to S seconds of clock time\n"
+    "  --dir DIR            run in DIR, a new folder, instead of a temporary one\n"
+    "  --keep               leave the run's folder in place and say where it is\n";
+
+struct Options {
+  stand::RunOptions run;
+  std::string trace, svg;
+  bool automatic = false;
+  preview::Window window;
+  std::vector<std::string> args;
+};
+
+// Seconds as written on the command line ("5", "2.5") in milliseconds.
+std::optional<int64_t> Milliseconds(const std::string& text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(seconds > -3e6 && seconds < 3e6)) return std::nullopt;
+  return static_cast<int64_t>(seconds * 1000.0 + (seconds < 0 ? -0.5 : 0.5));
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw stand::ScenarioError(a + " needs a value\n" + kUsage);
+      return argv[++i];
+    };
+    if (a == "--settings") {
+      o.run.settings = fs::absolute(value()).string();
+    } else if (a == "--trace") {
+      o.trace = fs::absolute(value()).string();
+    } else if (a == "--svg") {
+      o.svg = fs::absolute(value()).string();
+    } else if (a == "--dir") {
+      o.run.dir = fs::absolute(value()).string();
+    } else if (a == "--from" || a == "--to") {
+      const std::string text = value();
+      const std::optional<int64_t> ms = Milliseconds(text);
+      if (!ms) throw stand::ScenarioError(a + " takes seconds of clock time, not \"" + text + "\"");
+      (a == "--from" ? o.window.from : o.window.to) = *ms;
+    } else if (a == "--keep") {
+      o.run.keep = true;
+    } else if (a == "--auto") {
+      o.automatic = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw stand::ScenarioError("unknown option " + a + "\n" + kUsage);
+    } else {
+      o.args.push_back(a);
+    }
+  }
+  if (o.args.size() != (o.automatic ? 1u : 2u)) throw stand::ScenarioError(kUsage);
+  if (o.window.from && o.window.to && *o.window.from >= *o.window.to) {
+    throw stand::ScenarioError("--from must come before --to");
+  }
+  return o;
+}
+
+void WriteFile(const std::string& path, const std::string& text, const char* what) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw stand::ScenarioError("cannot write the " + std::string(what) + " " + path);
+}
+
+int Main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  const std::string module = fs::absolute(options.args[0]).string();
+  stand::Scenario scenario;
+  std::string heading;
+  if (options.automatic) {
+    // The values the module would read from the settings file given.
+    PluginSettings settings;
+    if (!options.run.settings.empty()) {
+      if (!fs::is_regular_file(options.run.settings)) {
+        throw stand::ScenarioError(options.run.settings + ": no such settings file");
+      }
+      LoadSettings(settings, options.run.settings.c_str());
+    }
+    scenario = stand::ParseScenario(stand::AutoScenario(settings), "the stand's own scenario");
+    heading = (options.run.settings.empty() ? std::string("the defaults")
+                                            : fs::path(options.run.settings).filename().string()) +
+              ", every channel through its range";
+  } else {
+    scenario = stand::LoadScenario(fs::absolute(options.args[1]).string());
+    const fs::path path(scenario.name);
+    heading = (path.parent_path().filename() / path.filename()).generic_string();
+  }
+
+  stand::Runner runner(module, options.run);
+  runner.Run(scenario);
+
+  const PluginSettings settings = runner.SettingsNow();
+  if (!options.trace.empty()) {
+    WriteFile(options.trace,
+              stand::TraceCsv(runner.Frames(), stand::TracedSlots(settings, runner.NamedSlots())),
+              "trace");
+  }
+  std::vector<preview::Mark> marks;
+  for (const stand::Unmet& u : runner.Failures()) {
+    marks.push_back(preview::Mark{u.afterFrame ? u.frame : SIZE_MAX,
+                                  "line " + std::to_string(u.line) + ": " + u.message});
+  }
+  if (!options.svg.empty()) {
+    WriteFile(options.svg,
+              preview::Svg(heading, stand::Times(runner.Frames()),
+                           stand::ChannelSeries(runner.Frames(), settings), marks, options.window),
+              "picture");
+  }
+  for (const stand::Unmet& u : runner.Failures()) {
+    const std::string when =
+        u.afterFrame ? "after the frame at " + std::to_string(u.time) : "before any frame";
+    std::fprintf(stderr, "stand: %s:%d: expectation unmet %s: %s\n", scenario.name.c_str(), u.line,
+                 when.c_str(), u.message.c_str());
+  }
+  if (!runner.Failures().empty()) return 1;
+  std::printf("stand: %s passed\n",
+              options.automatic ? "the run" : fs::path(scenario.name).filename().string().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const stand::ScenarioError& e) {
+    std::fprintf(stderr, "stand: %s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stand: %s\n", e.what());
+  }
+  return 2;
+}

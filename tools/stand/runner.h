@@ -1,0 +1,103 @@
+// The stand's host: loads a module file from a fresh folder of its own, lends
+// it a 256-slot panel and drives it through a scenario, recording every frame.
+// An unmet expectation does not stop the run; the stand reports them all at
+// the end. A scenario or module that cannot be used stops it (ScenarioError).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/host_abi.h"
+#include "recording.h"
+#include "scenario.h"
+#include "settings/plugin_settings.h"
+
+namespace stand {
+
+struct RunOptions {
+  std::string settings;  // copied beside the module before the run
+  std::string dir;       // the run's folder, instead of a fresh temporary one
+  bool keep = false;     // leave the run's folder in place
+};
+
+struct Unmet {
+  int line;
+  bool afterFrame;  // false: checked before any frame ran
+  size_t frame;     // else the frame after which it was checked: its index
+  int32_t time;     // and its clock time
+  std::string message;
+};
+
+// The run's folder: `module/` holds the module and its settings file, `cwd/`
+// is the current folder. Removed on every way out unless kept.
+class RunFolder {
+ public:
+  RunFolder(const std::string& dir, bool keep);
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+  bool keep_;
+};
+
+class Runner {
+ public:
+  Runner(const std::string& module, const RunOptions& options);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  void Run(const Scenario& scenario);
+
+  const std::vector<Unmet>& Failures() const { return unmet_; }
+  const Recording& Frames() const { return recording_; }
+  // Slots the scenario names: traced, written or expected.
+  const std::vector<int>& NamedSlots() const { return named_; }
+  // The settings the module reads from the files as they are now: the
+  // current folder's file, then the one beside the module, by its own rules.
+  PluginSettings SettingsNow() const;
+
+ private:
+  struct EntryPoints;
+  struct Ramp {
+    int slot;
+    int32_t first, last, from, to;
+  };
+
+  void Do(const Step& step);
+  void Load();
+  void CallEntry(const Call& call);
+  void Frame(int32_t now);
+  void Check(const Step& step);
+  void Name(int slot);
+  std::filesystem::path SettingsFilePath(SettingsFile file) const;
+  [[noreturn]] void Fail(const std::string& message) const;
+
+  std::string source_;  // the module file given
+  RunFolder folder_;
+  std::filesystem::path moduleDir_, cwdDir_, modulePath_, settingsPath_, previousCwd_;
+
+  void* module_ = nullptr;
+  EntryPoints* api_ = nullptr;
+  std::array<int32_t, kPanelSlots> panel_{};
+  std::array<int32_t, kPanelSlots> placed_{};  // what the scenario put into each slot
+  std::array<int32_t, 256> sound_{};
+  HandleCommand command_{};
+  int32_t lastFrame_ = 0;
+  long frames_ = 0;
+  std::vector<Ramp> ramps_;
+  std::vector<Step> pending_;  // "at" steps, by time
+  std::vector<int> named_;
+  std::vector<Unmet> unmet_;
+  Recording recording_;
+  std::string scenarioName_;
+  const Step* step_ = nullptr;  // the step running, for messages
+};
+
+}  // namespace stand
