@@ -96,6 +96,16 @@ fi
 [[ -f unmet.csv ]] && head -1 unmet.csv | grep -q ',slot_10' && tail -1 unmet.csv | grep -q '^992,' ||
   fail "the trace is not complete: $(head -1 unmet.csv 2>/dev/null) ... $(tail -1 unmet.csv 2>/dev/null)"
 
+# The stand's own scenario: every channel the settings turn on is drawn, and
+# each source moves (the power handle through all its notches, the relay's
+# input through a range).
+printf '[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\n[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\n[SecondPanelValue]\r\nInputIndex=20\r\nOutputIndex=22\r\nInterval=400\r\n' > four.ini
+stand --settings four.ini --auto --svg auto.svg --trace auto.csv "$module"
+((status == 0)) || fail "--auto gave exit $status"
+[[ $(grep -c 'class="shown"' auto.svg 2>/dev/null) == 4 ]] || fail "--auto drew $(grep -c 'class="shown"' auto.svg) channels, not 4"
+powers=$(tail -n +2 auto.csv | cut -d, -f3 | sort -un | tr '\n' ' ')
+[[ $powers == "0 1 2 3 4 5 " ]] || fail "--auto did not move the power handle through notches 0 to 5: $powers"
+
 # Failing to start leaves nothing behind either.
 stand --dir "$work/run" --settings "$work/nonexistent.ini" "$module" numbers.txt
 ((status == 2)) && grep -q "nonexistent.ini: no such settings file" <<<"$out" || fail "a missing --settings file"
