@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native build with its sanitizer builds, the fuzzers
-# for a short while each, then both Windows DLLs under Wine. Installs what is
-# missing first. On a machine that cannot run 32-bit code the 32-bit DLL is
+# for a short while each, both Windows DLLs under Wine, then the release
+# archive. Installs what is missing first. On a machine that cannot run 32-bit code the 32-bit DLL is
 # still built and inspected, its Wine tests are reported as skipped, and the
 # last line says so.
 set -euo pipefail
@@ -31,6 +31,11 @@ for preset in linux linux-sanitize linux-tsan fuzz windows-x86 windows-x64; do
     notes+=("the $count Wine tests of the $bits-bit DLL ($preset): ${why:-see $log}")
   fi
 done
+
+# The release as authors download it: whole, and the same bytes when built
+# again from the same commit.
+echo "== release" >&2
+tests/release_test.sh
 
 if ((${#notes[@]})); then
   printf -v joined '%s; ' "${notes[@]}"

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The release as an author downloads it, from the builds in build/: built a
+# second time from scratch it is the same bytes; the archive holds exactly
+# the files listed below; README.txt has Windows line ends, the version and
+# lines an editor shows whole; every checksum holds; the previews inside are
+# the committed pictures, drawn by a DLL; and a stand given the DLL of the
+# other width says which width each is.
+#   release_test.sh
+set -uo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=$((failed + 1))
+}
+
+version=$(cat build/windows-x86/version.txt)
+name=Marovane-$version
+scripts/release.sh "$work/first" >/dev/null || fail "the release could not be put together"
+
+# A second time, from builds made afresh elsewhere.
+for preset in windows-x86 windows-x64 linux; do
+  { cmake --preset "$preset" -B "$work/build/$preset" >/dev/null &&
+    cmake --build "$work/build/$preset" -j 8 --target Marovane stand marovane-settings >/dev/null; } ||
+    fail "building $preset afresh"
+done
+BUILD=$work/build scripts/release.sh "$work/again" >/dev/null || fail "the second release"
+cmp -s "$work/first/$name.zip" "$work/again/$name.zip" ||
+  fail "$name.zip differs when built again from the same commit"
+
+# Exactly these files.
+expected="LICENSE.txt
+README.txt
+SHA256SUMS.txt
+docs/pictures/power-and-brake.svg
+docs/pictures/speedometer-relay.svg
+docs/settings.md
+docs/stand.md
+examples/power-and-brake/Marovane.ini
+examples/power-and-brake/scenario.txt
+examples/speedometer-relay/Marovane.ini
+examples/speedometer-relay/scenario.txt
+preview/power-and-brake.csv
+preview/power-and-brake.svg
+preview/speedometer-relay.csv
+preview/speedometer-relay.svg
+tools/x64/marovane-settings.exe
+tools/x64/stand.exe
+tools/x86/marovane-settings.exe
+tools/x86/stand.exe
+x64/Marovane.dll
+x64/Marovane.ini
+x86/Marovane.dll
+x86/Marovane.ini"
+listed=$(unzip -Z1 "$work/first/$name.zip" | sed "s|^$name/||" | LC_ALL=C sort)
+[[ $listed == "$expected" ]] || fail "the archive holds: $listed"
+
+# Unpacked into a fresh folder, as an author does.
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && unzip -q "$work/first/$name.zip") || fail "unzip"
+root=$work/unpacked/$name
+readme=$root/README.txt
+[[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") ]] || fail "README.txt has lines without CRLF"
+grep -q "Marovane $version" "$readme" || fail "README.txt does not name the version"
+awk '{ if (length($0) > 81) exit 1 }' "$readme" || fail "README.txt has lines longer than 80"
+for path in $(grep -oE '(x86|x64|tools\\x86|docs|examples|preview)\\[A-Za-z.-]+' "$readme" | tr '\\' '/' | sort -u); do
+  [[ -e $root/$path ]] || fail "README.txt names $path, which is not in the archive"
+done
+grep -q "MIT" "$root/LICENSE.txt" && grep -q "the Marovane authors" "$root/LICENSE.txt" ||
+  fail "LICENSE.txt is not the MIT licence of the Marovane authors"
+cmp -s <(tr -d '\r' <"$root/LICENSE.txt") LICENSE || fail "LICENSE.txt is not the repository's LICENSE"
+(cd "$root" && sha256sum --quiet -c SHA256SUMS.txt) || fail "a checksum does not hold"
+[[ $(wc -l <"$root/SHA256SUMS.txt") == $(($(wc -l <<<"$expected") - 1)) ]] ||
+  fail "SHA256SUMS.txt does not list every other file"
+for picture in power-and-brake speedometer-relay; do
+  cmp -s "$root/preview/$picture.svg" "docs/pictures/$picture.svg" ||
+    fail "preview/$picture.svg is not the committed picture"
+done
+
+# The tools of one width with the DLL of the other.
+export WINEDEBUG=-all
+if scripts/wine.sh can 64 2>/dev/null; then
+  out=$(scripts/wine.sh run 64 "$root/tools/x64/stand.exe" "$root/x86/Marovane.dll" \
+    "$root/examples/power-and-brake/scenario.txt" 2>&1)
+  grep -q "is a 32-bit (x86) Windows module, and this stand is a 64-bit (x64) Windows program" <<<"$out" ||
+    fail "the 64-bit stand given the 32-bit DLL said: $out"
+fi
+if scripts/wine.sh can 32 2>/dev/null; then
+  out=$(scripts/wine.sh run 32 "$root/tools/x86/stand.exe" "$root/x64/Marovane.dll" \
+    "$root/examples/power-and-brake/scenario.txt" 2>&1)
+  grep -q "is a 64-bit (x64) Windows module, and this stand is a 32-bit (x86) Windows program" <<<"$out" ||
+    fail "the 32-bit stand given the 64-bit DLL said: $out"
+fi
+
+((failed == 0)) && echo "the release is whole, the same when built again, and as its README says"
+((failed == 0))
