@@ -138,6 +138,29 @@ TEST(Module, NewThreadReloadsAnEditedFileAndRecreatesADeletedOne) {
   EXPECT_NE(recreated.find("Delay            =0\r\n"), std::string::npos) << recreated;
 }
 
+// A host that loads and unloads the module again and again, running frames
+// and starting threads each time: under LeakSanitizer (the linux-sanitize
+// preset) nothing the module allocated may be left when the process ends.
+TEST(Module, LoadedAndUnloaded200TimesLeavesNothing) {
+  TempDir dir;
+  WriteFile(dir / "Marovane.ini",
+            "[NotchValue]\r\nPowerIndex=10\r\nDelay=0\r\n[FirstPanelValue]\r\nInputIndex=1\r\n"
+            "OutputIndex=2\r\nSaveDataNumber=-1\r\nInterval=0\r\n");
+  std::array<int32_t, kPanelSlots> panel{};
+  for (int round = 0; round < 200; ++round) {
+    Module m(round == 0 ? Module::PlaceCopy(dir.path) : dir / "Marovane.so");
+    ASSERT_NE(m.handle, nullptr);
+    m.Initialize(0);
+    for (int32_t t = 0; t < 400; t += 16) {
+      panel[1] = t;  // a relay that keeps every change: its queue grows
+      m.SetPower(t / 100);
+      m.Frame(t, panel);
+    }
+    std::thread([&] { m.GetPluginVersion(); }).join();
+  }
+  EXPECT_EQ(panel[10], 3);
+}
+
 // A host that opens the module by a relative path and later changes its
 // current folder: the module still reads, and recreates, the file beside
 // itself, and never one beside another module that the same relative path
