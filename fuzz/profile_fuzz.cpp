@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/profile_file.h"
-#include "settings/plugin_settings.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -20,18 +20,15 @@ void Check(bool ok, const char* what) {
   std::abort();
 }
 
-struct Pass {
-  platform::ProfileInt ints[kSettingCount];
-  char texts[kSettingCount][12];
-  platform::ProfileString strings[kSettingCount];
-};
-
-void ReadAll(const profile::ProfileText& text, Pass& pass, int32_t flip) {
-  for (int i = 0; i < kSettingCount; ++i) {
-    pass.ints[i] = {kSettingRows[i].section, kSettingRows[i].key,
-                    kSettingRows[i].defaultValue ^ flip};
-  }
+// The sixteen values read from `text` over the defaults, each XOR `flip`.
+PluginSettings ReadAll(const profile::ProfileText& text, int32_t flip) {
+  PluginSettings s;
+  for (const SettingRow& row : kSettingRows) row.field(s) ^= flip;
+  SettingsPass pass;
+  FillPass(s, pass);
   profile::ReadInts(text, pass.ints);
+  TakeReadPass(pass, s);
+  return s;
 }
 
 }  // namespace
@@ -41,22 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   profile::ProfileText text = profile::Decode(bytes);
   Check(profile::Encode(text) == bytes, "decoding and encoding changed the file");
 
-  Pass first;
-  ReadAll(text, first, 0);
-  for (int i = 0; i < kSettingCount; ++i) {
-    std::snprintf(first.texts[i], sizeof first.texts[i], "%d",
-                  static_cast<int>(first.ints[i].value));
-    first.strings[i] = {kSettingRows[i].section, kSettingRows[i].key, first.texts[i]};
-  }
+  const PluginSettings read = ReadAll(text, 0);
+  SettingsPass first;
+  FillPass(read, first);
   profile::ProfileText once = text;
   profile::WriteStrings(once, first.strings);
   const std::string written = profile::Encode(once);
 
   // A fallback unlike anything read, so that a key the write lost shows.
-  Pass second;
-  ReadAll(profile::Decode(written), second, 0x5A5A5A5A);
-  for (int i = 0; i < kSettingCount; ++i) {
-    Check(second.ints[i].value == first.ints[i].value,
+  const PluginSettings second = ReadAll(profile::Decode(written), 0x5A5A5A5A);
+  for (const SettingRow& row : kSettingRows) {
+    Check(ReadRow(second, row) == ReadRow(read, row),
           "a value read back differs from the one written");
   }
 

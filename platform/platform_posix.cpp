@@ -108,9 +108,7 @@ void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept {
 
 bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept {
   try {
-    profile::ProfileText text;
-    profile::WriteStrings(text, entries);
-    const std::string bytes = profile::Encode(text);
+    const std::string bytes = profile::NewFile(entries);
     std::string sibling;
     const int fd = OpenSibling(path, sibling);
     if (fd < 0) return false;

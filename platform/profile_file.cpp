@@ -427,4 +427,10 @@ void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> en
   text.units = std::move(out);
 }
 
+std::string NewFile(std::span<const platform::ProfileString> entries) {
+  ProfileText text;
+  WriteStrings(text, entries);
+  return Encode(text);
+}
+
 }  // namespace profile

@@ -98,4 +98,8 @@ void SetValue(ProfileText& text, std::string_view section, std::string_view key,
 void ReadInts(const ProfileText& text, std::span<platform::ProfileInt> entries);
 void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> entries);
 
+// The bytes of a new file whose keys hold the entries' texts: a write pass
+// over nothing, as a file is created.
+std::string NewFile(std::span<const platform::ProfileString> entries);
+
 }  // namespace profile

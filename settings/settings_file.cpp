@@ -2,25 +2,27 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
-
-bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept {
-  if (mode == ExchangeMode::Read) {
-    platform::ProfileInt entries[kSettingCount];
-    for (int i = 0; i < kSettingCount; ++i) {
-      const SettingRow& row = kSettingRows[i];
-      entries[i] = {row.section, row.key, row.field(settings)};
-    }
-    platform::ProfileReadInts(path, entries);
-    for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(settings) = entries[i].value;
-    return true;
-  }
-  char texts[kSettingCount][12];
-  platform::ProfileString entries[kSettingCount];
+void FillPass(const PluginSettings& settings, SettingsPass& pass) noexcept {
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
-    std::snprintf(texts[i], sizeof texts[i], "%d", static_cast<int>(row.field(settings)));
-    entries[i] = {row.section, row.key, texts[i]};
+    const int32_t value = ReadRow(settings, row);
+    std::snprintf(pass.texts[i], sizeof pass.texts[i], "%d", static_cast<int>(value));
+    pass.ints[i] = {row.section, row.key, value};
+    pass.strings[i] = {row.section, row.key, pass.texts[i]};
   }
-  return platform::ProfileCreate(path, entries);
+}
+
+void TakeReadPass(const SettingsPass& pass, PluginSettings& settings) noexcept {
+  for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(settings) = pass.ints[i].value;
+}
+
+bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept {
+  SettingsPass pass;
+  FillPass(settings, pass);
+  if (mode == ExchangeMode::Read) {
+    platform::ProfileReadInts(path, pass.ints);
+    TakeReadPass(pass, settings);
+    return true;
+  }
+  return platform::ProfileCreate(path, pass.strings);
 }

@@ -7,6 +7,7 @@
 // nothing to the host. May allocate (inside the profile functions).
 #pragma once
 
+#include "platform/platform.h"
 #include "settings/plugin_settings.h"
 
 enum class ExchangeMode { Read, Write };
@@ -18,3 +19,17 @@ enum class ExchangeMode { Read, Write };
 // a file it found missing, and a file the author saved meanwhile wins);
 // returns whether the new file is in place. The module ignores the result.
 bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept;
+
+// One pass over the table as entries for the profile functions, in table
+// order: `ints` hold the record's values (a read pass replaces them with what
+// the file holds), `strings` their decimal texts (what a write pass writes).
+// For the exchange above, and for tools that hold a file's bytes rather than
+// its path. Does not allocate.
+struct SettingsPass {
+  platform::ProfileInt ints[kSettingCount];
+  char texts[kSettingCount][12];
+  platform::ProfileString strings[kSettingCount];
+};
+void FillPass(const PluginSettings& settings, SettingsPass& pass) noexcept;
+// The values a read pass left in `ints`, into the record.
+void TakeReadPass(const SettingsPass& pass, PluginSettings& settings) noexcept;
