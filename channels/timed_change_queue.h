@@ -30,8 +30,9 @@ inline int32_t AgeOf(int32_t now, int32_t time) noexcept {
 
 class TimedChangeQueue {
  public:
-  // Empty, without any code running: fit for constinit.
-  constexpr TimedChangeQueue() noexcept = default;
+  // Empty, without any code running where the standard library's vector is
+  // constexpr (as in the module's builds): fit for constinit.
+  TimedChangeQueue() noexcept = default;
 
   // Adds (time, value) at the back. Returns false, and leaves the queue as it
   // was, when the ring is full and cannot grow.

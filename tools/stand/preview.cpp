@@ -177,8 +177,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     }
   }
   // Wide enough for the shortest sampling step to show.
-  double width = kNarrowest;
-  if (!segments.empty()) {
+  double width = window.width > 0 ? std::max(window.width, left + kRight + 100) : kNarrowest;
+  if (window.width <= 0 && !segments.empty()) {
     int64_t step = 0;
     for (const Series& s : series) {
       if (s.step > 0 && (step == 0 || s.step < step)) step = s.step;

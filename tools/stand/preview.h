@@ -30,14 +30,18 @@ struct Mark {
 };
 
 // The part of the run to draw, in clock time (ms); unset ends are open.
+// `width` fixes the picture's width in pixels instead (a page that fits the
+// picture to its view and zooms with the window).
 struct Window {
   std::optional<int64_t> from, to;
+  double width = 0;
 };
 
 // One picture with a panel per series; `times` holds every frame's clock time
-// in the order the frames ran, and every series one value per frame. The
-// picture is made wide enough for the shortest sampling step to show (six
-// pixels at least), up to 16,000 pixels; a window draws part of a long run.
+// in the order the frames ran, and every series one value per frame. Unless
+// the window fixes its width, the picture is made wide enough for the
+// shortest sampling step to show (six pixels at least), up to 16,000 pixels;
+// a window draws part of a long run.
 std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                 const std::vector<Series>& series, const std::vector<Mark>& failures = {},
                 const Window& window = {});

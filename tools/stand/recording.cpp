@@ -2,28 +2,53 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "channels/channel_view.h"
 #include "tools/explain/settings_check.h"
 
 namespace stand {
 
+namespace {
+
+// Appends the slots where `to` differs from `from`, of `watched` or else of
+// all, skipping alike blocks whole (a frame changes a few slots at most);
+// returns how many.
+uint32_t AddChanges(const Panel& from, const Panel& to, const std::vector<int>& watched,
+                    std::vector<std::pair<uint8_t, int32_t>>& changes) {
+  uint32_t added = 0;
+  if (!watched.empty()) {
+    for (int s : watched) {
+      if (from[s] == to[s]) continue;
+      changes.emplace_back(static_cast<uint8_t>(s), to[s]);
+      ++added;
+    }
+    return added;
+  }
+  constexpr int kBlock = 16;
+  for (int b = 0; b < kPanelSlots; b += kBlock) {
+    if (std::memcmp(&from[b], &to[b], kBlock * sizeof(int32_t)) == 0) continue;
+    for (int s = b; s < b + kBlock; ++s) {
+      if (from[s] == to[s]) continue;
+      changes.emplace_back(static_cast<uint8_t>(s), to[s]);
+      ++added;
+    }
+  }
+  return added;
+}
+
+}  // namespace
+
 void Recording::Add(int32_t time, const HandleCommand& command, const Panel& before,
                     const Panel& after) {
   FrameRecord record{time, command, 0, 0};
-  for (int s = 0; s < kPanelSlots; ++s) {
-    if (before[s] != last_[s]) {
-      changes_.emplace_back(static_cast<uint8_t>(s), before[s]);
-      ++record.beforeChanges;
-    }
+  record.beforeChanges = AddChanges(last_, before, watched_, changes_);
+  record.afterChanges = AddChanges(before, after, watched_, changes_);
+  if (watched_.empty()) {
+    last_ = after;
+  } else {
+    for (int s : watched_) last_[s] = after[s];
   }
-  for (int s = 0; s < kPanelSlots; ++s) {
-    if (after[s] != before[s]) {
-      changes_.emplace_back(static_cast<uint8_t>(s), after[s]);
-      ++record.afterChanges;
-    }
-  }
-  last_ = after;
   frames_.push_back(record);
 }
 
@@ -69,7 +94,15 @@ std::string TraceCsv(const Recording& frames, const std::vector<int>& slots) {
 
 std::vector<preview::Series> ChannelSeries(const Recording& frames,
                                            const PluginSettings& settings) {
+  // Where each series takes its values from: the handle, or a slot before the
+  // frame, and the slot the channel writes after it.
+  enum class Source { Power, Brake, Slot };
+  struct From {
+    Source source;
+    int32_t input, output;
+  };
   std::vector<preview::Series> series;
+  std::vector<From> from;
   for (const ChannelView& c : DescribeChannels(settings)) {
     if (!c.on) continue;
     std::string title = c.name;
@@ -81,22 +114,27 @@ std::vector<preview::Series> ChannelSeries(const Recording& frames,
     const int32_t output = *c.output;
     s.shownName = "slot " + std::to_string(output) + " (shown)";
     if (c.input != nullptr) {
-      const int32_t input = *c.input;
-      s.sourceName = "slot " + std::to_string(input) + " (input)";
-      frames.ForEach([&](int32_t, const HandleCommand&, const Panel& before, const Panel& after) {
-        s.source.push_back(before[input]);
-        s.shown.push_back(after[output]);
-      });
+      s.sourceName = "slot " + std::to_string(*c.input) + " (input)";
+      from.push_back(From{Source::Slot, *c.input, output});
     } else {
       const bool power = c.output == &settings.notch.PowerIndex;
       s.sourceName = std::string(c.source) + (power ? " (SetPower)" : " (SetBrake)");
-      frames.ForEach([&](int32_t, const HandleCommand& command, const Panel&, const Panel& after) {
-        s.source.push_back(power ? command.Power : command.Brake);
-        s.shown.push_back(after[output]);
-      });
+      from.push_back(From{power ? Source::Power : Source::Brake, 0, output});
     }
+    s.source.reserve(frames.Size());
+    s.shown.reserve(frames.Size());
     series.push_back(std::move(s));
   }
+  frames.ForEach(
+      [&](int32_t, const HandleCommand& command, const Panel& before, const Panel& after) {
+        for (size_t k = 0; k < series.size(); ++k) {
+          const From& f = from[k];
+          series[k].source.push_back(f.source == Source::Power   ? command.Power
+                                     : f.source == Source::Brake ? command.Brake
+                                                                 : before[f.input]);
+          series[k].shown.push_back(after[f.output]);
+        }
+      });
   return series;
 }
 

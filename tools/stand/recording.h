@@ -19,6 +19,10 @@ using Panel = std::array<int32_t, kPanelSlots>;
 
 class Recording {
  public:
+  // Keeps every slot; or, when `watched` names some, only those (the others
+  // replay as 0), which is cheaper when the slots of interest are known.
+  explicit Recording(std::vector<int> watched = {}) : watched_(std::move(watched)) {}
+
   // One frame: the panel the module was lent and the panel it gave back.
   void Add(int32_t time, const HandleCommand& command, const Panel& before, const Panel& after);
 
@@ -37,6 +41,7 @@ class Recording {
   std::vector<FrameRecord> frames_;
   std::vector<std::pair<uint8_t, int32_t>> changes_;  // slot, new value
   Panel last_{};                                      // the panel as the last frame left it
+  std::vector<int> watched_;                          // empty: every slot
 };
 
 // The slots a trace shows: those the channels of `settings` use, and `named`.

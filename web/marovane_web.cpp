@@ -1,0 +1,194 @@
+// The preview page's way into the module's own code, compiled to WebAssembly:
+// a settings record read from a settings file's bytes with the module's own
+// reader and checked by the settings check, written back as the module
+// writes a new file, and frames run on the module's own frame driver from
+// sources the page shapes, read back as the stand's trace and picture. No
+// channel, sampling or settings rule is written again in JavaScript.
+//
+// A page has one thread; everything here runs on it. Text handed back stays
+// valid until the next call on the same preview.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "channels/channel_view.h"
+#include "platform/profile_file.h"
+#include "plugin/frame_driver.h"
+#include "settings/settings_file.h"
+#include "tools/explain/settings_check.h"
+#include "tools/stand/preview.h"
+#include "tools/stand/recording.h"
+
+namespace {
+
+struct Preview {
+  PluginSettings settings;
+  std::string fileName;
+  std::vector<explain::Finding> fileFindings;  // of the file as it was read
+  stand::Recording frames;
+  std::string text;  // what the last call handed back
+};
+
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string FindingsJson(const std::vector<explain::Finding>& findings) {
+  std::string out = "[";
+  for (const explain::Finding& f : findings) {
+    out += (out.size() > 1 ? "," : "") + std::string("{\"line\":") + std::to_string(f.line) +
+           ",\"error\":" + (f.severity == explain::Severity::Error ? "true" : "false") +
+           ",\"message\":" + Quoted(f.message) + "}";
+  }
+  return out + "]";
+}
+
+// The bytes the module writes when it creates the file for these values.
+std::string FileFor(const PluginSettings& settings) {
+  SettingsPass pass;
+  FillPass(settings, pass);
+  return profile::NewFile(pass.strings);
+}
+
+const char* Hand(Preview* p, std::string text) {
+  p->text = std::move(text);
+  return p->text.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE Preview* mv_new() { return new Preview(); }
+
+EMSCRIPTEN_KEEPALIVE void mv_delete(Preview* p) { delete p; }
+
+// Reads a settings file over the defaults, as a module with no other file
+// reads it, and checks it.
+EMSCRIPTEN_KEEPALIVE void mv_read_ini(Preview* p, const char* bytes, int size, const char* name) {
+  const std::string_view file(bytes, static_cast<size_t>(size));
+  PluginSettings settings;
+  SettingsPass pass;
+  FillPass(settings, pass);
+  profile::ReadInts(profile::Decode(file), pass.ints);
+  TakeReadPass(pass, settings);
+  p->settings = settings;
+  p->fileName = name;
+  p->fileFindings = explain::CheckSettingsText(file).findings;
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t mv_get(Preview* p, int row) {
+  return row >= 0 && row < kSettingCount ? ReadRow(p->settings, kSettingRows[row]) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void mv_set(Preview* p, int row, int32_t value) {
+  if (row >= 0 && row < kSettingCount) kSettingRows[row].field(p->settings) = value;
+}
+
+// Everything the page shows in words, as JSON: the settings table with the
+// values now, the channels as the frame runs them, what the check found in
+// the file read, and what it finds in the file the values now would make.
+EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
+  std::string json = "{\"rows\":[";
+  for (int i = 0; i < kSettingCount; ++i) {
+    const SettingRow& row = kSettingRows[i];
+    json += (i ? "," : "") + std::string("{\"section\":") + Quoted(row.section) +
+            ",\"name\":" + Quoted(row.name) + ",\"default\":" + std::to_string(row.defaultValue) +
+            ",\"kind\":" + std::to_string(static_cast<int>(row.kind)) +
+            ",\"value\":" + std::to_string(ReadRow(p->settings, row)) + "}";
+  }
+  json += "],\"channels\":[";
+  bool first = true;
+  for (const ChannelView& c : DescribeChannels(p->settings)) {
+    json += (first ? "" : ",") + std::string("{\"name\":") + Quoted(c.name) +
+            ",\"relay\":" + (c.input != nullptr ? "true" : "false") +
+            ",\"on\":" + (c.on ? "true" : "false") +
+            ",\"input\":" + std::to_string(SettingRowOf(p->settings, c.input)) +
+            ",\"output\":" + std::to_string(SettingRowOf(p->settings, c.output)) +
+            ",\"delay\":" + std::to_string(SettingRowOf(p->settings, c.delay)) +
+            ",\"interval\":" + std::to_string(SettingRowOf(p->settings, c.interval)) +
+            ",\"keep\":" + std::to_string(SettingRowOf(p->settings, c.keep)) +
+            ",\"words\":" + Quoted(explain::DescribeChannel(p->settings, c)) + "}";
+    first = false;
+  }
+  json +=
+      "],\"file\":" + Quoted(p->fileName) + ",\"fileFindings\":" + FindingsJson(p->fileFindings) +
+      ",\"findings\":" + FindingsJson(explain::CheckSettingsText(FileFor(p->settings)).findings) +
+      "}";
+  return Hand(p, std::move(json));
+}
+
+// The settings file for the values now, byte for byte as the module creates
+// it; its length in *size.
+EMSCRIPTEN_KEEPALIVE const char* mv_file(Preview* p, int* size) {
+  p->text = FileFor(p->settings);
+  *size = static_cast<int>(p->text.size());
+  return p->text.data();
+}
+
+// Runs a freshly loaded module's frames on the values now, as a host does:
+// the handles latched, Initialize, then a frame at each time with the
+// handles at their notches and each relay's input slot holding what another
+// cab component put there before the frame (the first relay's first, so the
+// second's wins a slot they share), as the stand's "panel S = V" does.
+EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, const int32_t* power,
+                                 const int32_t* brake, const int32_t* input1,
+                                 const int32_t* input2) {
+  ModuleState state;
+  InitModuleState(state);
+  // Only the slots the channels use are drawn or traced.
+  p->frames = stand::Recording(stand::TracedSlots(p->settings, {}));
+  if (frames <= 0) return;
+  const std::array<ChannelView, 4> channels = DescribeChannels(p->settings);
+  const std::pair<const ChannelView*, const int32_t*> relays[] = {{&channels[2], input1},
+                                                                  {&channels[3], input2}};
+  std::vector<std::pair<int32_t, const int32_t*>> inputs;  // slot, values
+  for (const auto& [channel, values] : relays) {
+    if (channel->on) inputs.emplace_back(*channel->input, values);
+  }
+  stand::Panel panel{};
+  state.latch.power = power[0];
+  state.latch.brake = brake[0];
+  SeedFromLatch(state);
+  for (int i = 0; i < frames; ++i) {
+    state.latch.power = power[i];
+    state.latch.brake = brake[i];
+    for (const auto& [slot, values] : inputs) panel[slot] = values[i];
+    const stand::Panel before = panel;
+    const HandleCommand command = RunFrame(state, p->settings, times[i], panel.data());
+    p->frames.Add(times[i], command, before, panel);
+  }
+}
+
+// The last run as the stand draws it, `width` pixels wide (0: as wide as
+// its steps need); from and to (ms) bound the window drawn, NaN leaves an
+// end open.
+EMSCRIPTEN_KEEPALIVE const char* mv_svg(Preview* p, const char* heading, double from, double to,
+                                        double width) {
+  preview::Window window;
+  window.width = width;
+  if (!std::isnan(from)) window.from = static_cast<int64_t>(from);
+  if (!std::isnan(to)) window.to = static_cast<int64_t>(to);
+  return Hand(p, preview::Svg(heading, stand::Times(p->frames),
+                              stand::ChannelSeries(p->frames, p->settings), {}, window));
+}
+
+// The last run as the stand's CSV trace.
+EMSCRIPTEN_KEEPALIVE const char* mv_trace(Preview* p) {
+  return Hand(p, stand::TraceCsv(p->frames, stand::TracedSlots(p->settings, {})));
+}
+
+}  // extern "C"
