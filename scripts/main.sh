@@ -3,8 +3,9 @@
 # both widths, and puts the release together in dist/: each DLL with a
 # Marovane.ini of the default settings (written by the module's own settings
 # code), the tools, the docs, the examples and their previews drawn by the
-# module through the stand, README.txt, the licence, checksums, and all of it
-# as dist/Marovane-VERSION.zip. Installs what is missing first.
+# module through the stand, the preview page (preview.html), README.txt, the
+# licence, checksums, and all of it as dist/Marovane-VERSION.zip. Installs
+# what is missing first.
 #
 # The previews come from the 32-bit DLL under Wine where this machine runs
 # 32-bit code, else from the 64-bit DLL under 64-bit Wine, else from the
@@ -26,6 +27,9 @@ for preset in windows-x86 windows-x64 linux; do
   step="building the $preset build"
   cmake --build --preset "$preset" --target Marovane stand marovane-settings
 done
+step="building the preview page"
+cmake --preset web >/dev/null
+cmake --build --preset web --target preview_page
 
 step="putting the release together in dist/"
 rm -rf dist

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Puts a release together from the builds: both DLLs with their default INI
 # files, the tools of both widths, the docs, the examples, the previews of the
-# examples, README.txt, the licence and a checksum list, in OUT and as
-# OUT/Marovane-VERSION.zip. The same commit and builds give the same bytes.
+# examples, the preview page, README.txt, the licence and a checksum list, in
+# OUT and as OUT/Marovane-VERSION.zip. The same commit and builds give the
+# same bytes.
 #   release.sh OUT
-# BUILD (default build/) holds the windows-x86, windows-x64 and linux builds.
+# BUILD (default build/) holds the windows-x86, windows-x64, linux and web
+# builds.
 # The previews are drawn by the 32-bit DLL under Wine where this machine runs
 # 32-bit code, else by the 64-bit DLL under 64-bit Wine, else by the native
 # module; the pictures are the same. Says which.
@@ -36,6 +38,7 @@ for arch in x86 x64; do
   "$build/linux/marovane-settings" write "$tree/$arch/Marovane.ini"
   cp "$build/windows-$arch/stand.exe" "$build/windows-$arch/marovane-settings.exe" "$tree/tools/$arch/"
 done
+cp "$build/web/preview.html" "$tree/"
 cp docs/settings.md "$tree/docs/"
 cp -r docs/pictures "$tree/docs/"
 cp tools/stand/README.md "$tree/docs/stand.md"

@@ -21,9 +21,11 @@ name=Marovane-$version
 scripts/release.sh "$work/first" >/dev/null || fail "the release could not be put together"
 
 # A second time, from builds made afresh elsewhere.
-for preset in windows-x86 windows-x64 linux; do
+for preset in windows-x86 windows-x64 linux web; do
+  targets=(Marovane stand marovane-settings)
+  [[ $preset == web ]] && targets=(preview_page)
   { cmake --preset "$preset" -B "$work/build/$preset" >/dev/null &&
-    cmake --build "$work/build/$preset" -j 8 --target Marovane stand marovane-settings >/dev/null; } ||
+    NODE_PATH=/usr/share/nodejs cmake --build "$work/build/$preset" -j 8 --target "${targets[@]}" >/dev/null; } ||
     fail "building $preset afresh"
 done
 BUILD=$work/build scripts/release.sh "$work/again" >/dev/null || fail "the second release"
@@ -42,6 +44,7 @@ examples/power-and-brake/Marovane.ini
 examples/power-and-brake/scenario.txt
 examples/speedometer-relay/Marovane.ini
 examples/speedometer-relay/scenario.txt
+preview.html
 preview/power-and-brake.csv
 preview/power-and-brake.svg
 preview/speedometer-relay.csv
