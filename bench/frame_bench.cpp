@@ -83,36 +83,27 @@ struct Literal {
   }
 };
 
-// Steady state: frames every 16 ms, after a minute of warm-up.
-template <typename Module>
-void BM_SteadyFrame(benchmark::State& st) {
-  Module m;
+// Driving: frames every 16 ms after a warm-up. Steady: a minute of it, with
+// the default keep counts. Long queues: every keep count -1 and ten minutes
+// of it, so that the queues hold every change of the run (hundreds each) and
+// go on growing.
+template <typename Module, bool kKeepAll>
+void BM_Driving(benchmark::State& st) {
+  Module m(kKeepAll);
   std::array<int32_t, kPanelSlots> panel{};
   int64_t i = 0;
-  for (; i < 4000; ++i) m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data());
+  for (const int64_t warmUp = kKeepAll ? 37500 : 4000; i < warmUp; ++i) {
+    m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data());
+  }
   for (auto _ : st) {
     benchmark::DoNotOptimize(m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data()));
     ++i;
   }
 }
-BENCHMARK(BM_SteadyFrame<Real>)->Name("SteadyFrame/real");
-BENCHMARK(BM_SteadyFrame<Literal>)->Name("SteadyFrame/literal");
-
-// The same driving with every keep count -1: after ten minutes the queues
-// hold every change of the run (hundreds each) and go on growing.
-template <typename Module>
-void BM_LongQueueFrame(benchmark::State& st) {
-  Module m(true);
-  std::array<int32_t, kPanelSlots> panel{};
-  int64_t i = 0;
-  for (; i < 37500; ++i) m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data());
-  for (auto _ : st) {
-    benchmark::DoNotOptimize(m.Frame(static_cast<int32_t>(i * 16), At(i), panel.data()));
-    ++i;
-  }
-}
-BENCHMARK(BM_LongQueueFrame<Real>)->Name("LongQueueFrame/real");
-BENCHMARK(BM_LongQueueFrame<Literal>)->Name("LongQueueFrame/literal");
+BENCHMARK(BM_Driving<Real, false>)->Name("SteadyFrame/real");
+BENCHMARK(BM_Driving<Literal, false>)->Name("SteadyFrame/literal");
+BENCHMARK(BM_Driving<Real, true>)->Name("LongQueueFrame/real");
+BENCHMARK(BM_Driving<Literal, true>)->Name("LongQueueFrame/literal");
 
 // One kind of frame over and over: every frame on a phase edge of all four
 // channels (they all sample), or no frame ever leaving its phase.

@@ -37,6 +37,7 @@ expected="LICENSE.txt
 README.txt
 SHA256SUMS.txt
 docs/pictures/power-and-brake.svg
+docs/pictures/preview-page.png
 docs/pictures/speedometer-relay.svg
 docs/settings.md
 docs/stand.md
