@@ -2,9 +2,13 @@
 // 16 ms from clock time 0 unless a case says otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
+#include "channels/notch_channels.h"
 #include "channels/panel.h"
+#include "channels/relay_channels.h"
 #include "harness.h"
 
 namespace {
@@ -284,6 +288,41 @@ TEST(RelayChannels, SettingsChangesTakeEffectOnTheNextFrame) {
   h.settings.first.OutputIndex = 22;
   h.Frame(766);
   EXPECT_EQ(h.panel[22], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sampling steps the tools show authors are the steps the channels take:
+// with a source that changes on every 1 ms frame, consecutive queued changes
+// lie one step apart (one frame apart when the step is 0).
+TEST(SamplingSteps, AreTheChannelsOwn) {
+  for (const int32_t interval : {-1, 0, 1, 16, 100, 150, 333}) {
+    Harness h;
+    h.settings.notch.PowerIndex = 10;
+    h.settings.notch.PowerSaveDataNumber = -1;
+    h.settings.notch.Delay = INT32_MAX;
+    h.settings.notch.Interval = interval;
+    h.settings.first.InputIndex = 20;
+    h.settings.first.OutputIndex = 21;
+    h.settings.first.SaveDataNumber = -1;
+    h.settings.first.Delay = INT32_MAX;
+    h.settings.first.Interval = interval;
+    h.Run(1, 4000, 1, 10, [&](int32_t t) {
+      h.state.latch.power = t;
+      h.panel[20] = t;
+    });
+    const int64_t notchStep = std::max<int64_t>(NotchSamplingStep(interval), 1);
+    const int64_t relayStep = std::max<int64_t>(RelaySamplingStep(interval), 1);
+    for (const auto& [queue, step] : {std::pair{&h.state.notches.power, notchStep},
+                                      std::pair{&h.state.firstRelay.queue, relayStep}}) {
+      ASSERT_GT(queue->Size(), 3u) << interval;
+      for (uint32_t i = 2; i < queue->Size(); ++i) {
+        EXPECT_EQ(queue->At(i).time - queue->At(i - 1).time, step) << "interval " << interval;
+      }
+    }
+  }
 }
 
 }  // namespace

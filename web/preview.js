@@ -30,8 +30,8 @@ function stepAt(steps, t) {
   return v;
 }
 
-function relaySource(spec, t) {
-  const { mode, from, to, start, end, count } = spec;
+function relaySource(shape, t) {
+  const { mode, from, to, start, end, count } = shape;
   if (t <= start) return from;
   if (t >= end) return to;
   const f = (t - start) / (end - start);
