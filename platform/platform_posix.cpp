@@ -82,12 +82,12 @@ bool PlaceWithoutReplacing(const char* from, const char* to) {
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
 }
 
-// Set once while the module loads, read-only after; freed when it unloads.
+// Set once while the module loads, read-only after, empty when unknown;
+// freed when the module unloads.
 std::string& KeptModulePath() {
   static std::string path;
   return path;
 }
-constinit bool g_modulePathKnown = false;
 
 std::mutex g_attachMutex;
 thread_local bool t_attached = false;
@@ -144,13 +144,14 @@ void CaptureModulePath(void*) noexcept {
       std::free(cwd);
     }
     KeptModulePath() = std::move(path);
-    g_modulePathKnown = true;
   } catch (...) {
     // Out of memory: no path, so no settings file beside the module.
   }
 }
 
-const char* ModulePath() noexcept { return g_modulePathKnown ? KeptModulePath().c_str() : nullptr; }
+const char* ModulePath() noexcept {
+  return KeptModulePath().empty() ? nullptr : KeptModulePath().c_str();
+}
 
 void NoteCallingThread(void (*attach)() noexcept) noexcept {
   if (t_attached) return;

@@ -9,9 +9,9 @@
 namespace {
 
 // The module's own path, as GetModuleFileNameA gives it at load: up to 259
-// characters and the terminating zero. Set once, read-only after.
+// characters and the terminating zero; empty when unknown. Set once,
+// read-only after.
 char g_modulePath[MAX_PATH];
-bool g_modulePathKnown = false;
 
 }  // namespace
 
@@ -59,10 +59,10 @@ bool PathExists(const char* path) noexcept {
 void CaptureModulePath(void* module) noexcept {
   const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(module), g_modulePath, MAX_PATH);
   // A path that fills the buffer may have been cut short: keep none then.
-  g_modulePathKnown = length > 0 && length < MAX_PATH;
+  if (length == 0 || length >= MAX_PATH) g_modulePath[0] = '\0';
 }
 
-const char* ModulePath() noexcept { return g_modulePathKnown ? g_modulePath : nullptr; }
+const char* ModulePath() noexcept { return g_modulePath[0] != '\0' ? g_modulePath : nullptr; }
 
 void NoteCallingThread(void (*)() noexcept) noexcept {}
 
