@@ -290,6 +290,10 @@ int32_t ParseInt(std::u16string_view value, int32_t fallback) {
   return value.empty() ? fallback : ReadInt(value).value;
 }
 
+bool SameName(std::u16string_view name, std::string_view asked) {
+  return SameTrimmedName(name, Trim(asked));
+}
+
 std::vector<ProfileLine> Lines(const ProfileText& text) {
   std::vector<ProfileLine> lines;
   const std::u16string& u = text.units;

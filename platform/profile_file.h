@@ -58,6 +58,11 @@ struct Lookup {
   std::u16string value;
 };
 
+// Whether a name of the file (a section or key name as a ProfileLine gives
+// it) is the name asked for, as the reader matches them: without regard to
+// ASCII case, or to blanks around `asked`.
+bool SameName(std::u16string_view name, std::string_view asked);
+
 // Answers every lookup in one pass over the text.
 void FindValues(const ProfileText& text, std::span<Lookup> lookups);
 

@@ -35,11 +35,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool Same(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 // Edits between two names, case aside: a typo is one or two.
 size_t Distance(std::string_view a, std::string_view b) {
   std::vector<size_t> row(b.size() + 1);
@@ -86,11 +81,12 @@ std::string Bracketed(std::string_view section) {
   return out.append(section).append("]");
 }
 
-// "[FirstPanelValue] and [SecondPanelValue]"
-std::string SectionsOfKey(std::string_view key) {
+// Where a key of the file is read: "[FirstPanelValue] and [SecondPanelValue]".
+std::string SectionsOfKey(std::u16string_view key) {
   std::vector<std::string_view> in;
   for (const SettingRow& row : kSettingRows) {
-    if (Same(Trim(row.key), key) && std::find(in.begin(), in.end(), row.section) == in.end()) {
+    if (profile::SameName(key, row.key) &&
+        std::find(in.begin(), in.end(), row.section) == in.end()) {
       in.push_back(row.section);
     }
   }
@@ -139,14 +135,14 @@ class Checker {
   void Line(const profile::ProfileLine& line) {
     const std::string name = Narrow(line.name);
     if (line.header) {
-      Header(line.number, name);
+      Header(line.number, line.name, name);
       return;
     }
     // A line the author marked as a comment reads as a key no one asks for,
     // which is harmless: not worth a word.
     if (name.empty() || name.front() == ';' || name.front() == '#') return;
     if (section_ == kNone) {
-      const std::string in = SectionsOfKey(name);
+      const std::string in = SectionsOfKey(line.name);
       Add(line.number, Severity::Error,
           "'" + name + "' comes before the first [section], so it is ignored" +
               (in.empty() ? "" : ": put it under " + in));
@@ -156,9 +152,11 @@ class Checker {
     Key(line, name);
   }
 
-  void Header(int number, const std::string& name) {
+  // The names of the file are matched as the reader matches them; `shown` is
+  // the name in a message.
+  void Header(int number, std::u16string_view name, const std::string& shown) {
     for (size_t i = 0; i < sections_.size(); ++i) {
-      if (!Same(name, sections_[i])) continue;
+      if (!profile::SameName(name, sections_[i])) continue;
       if (seenSection_[i] != 0) {
         section_ = kIgnored;
         Add(number, Severity::Error,
@@ -173,7 +171,8 @@ class Checker {
       return;
     }
     section_ = kIgnored;
-    std::string message = "unknown section [" + name + "]: its keys are ignored (the module reads ";
+    std::string message =
+        "unknown section [" + shown + "]: its keys are ignored (the module reads ";
     for (size_t i = 0; i < sections_.size(); ++i) {
       message += (i == 0                      ? ""
                   : i + 1 == sections_.size() ? " and "
@@ -181,7 +180,7 @@ class Checker {
                  Bracketed(sections_[i]);
     }
     message += ")";
-    if (const auto near = Nearest(name, sections_)) {
+    if (const auto near = Nearest(shown, sections_)) {
       message += "; did you mean " + Bracketed(*near) + "?";
     }
     Add(number, Severity::Error, message);
@@ -194,10 +193,10 @@ class Checker {
     for (int i = 0; i < kSettingCount; ++i) {
       if (kSettingRows[i].section != section) continue;
       here.push_back(Trim(kSettingRows[i].key));
-      if (Same(Trim(kSettingRows[i].key), name)) row = i;
+      if (profile::SameName(line.name, kSettingRows[i].key)) row = i;
     }
     if (row < 0) {
-      const std::string in = SectionsOfKey(name);
+      const std::string in = SectionsOfKey(line.name);
       if (!in.empty()) {
         Add(line.number, Severity::Error,
             name + " is not read in " + Bracketed(section) + ", so it is ignored: it belongs in " +
