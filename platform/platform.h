@@ -1,13 +1,16 @@
 // What the module needs from the operating system, as free functions: its
 // own path, an existence test, the profile-file read and create, and the
 // thread-attach hook. One source file per OS implements them (the build picks
-// it): the Windows half calls kernel32, the POSIX half uses this folder's own
-// profile-file code. Nothing here knows the module's settings or channels.
+// it): the Windows half calls kernel32 in UTF-16, the POSIX half uses this
+// folder's own profile-file code. Nothing here knows the module's settings or
+// channels. Paths are UTF-8 on every system (WTF-8 on Windows, so that any
+// name Windows can hold comes through whole; platform/utf.h).
 //
 // Called by the module's start-up ([attach]) and, for NoteCallingThread, by
 // every entry point. None throws; none reports failure beyond its result.
-// None puts more than a few hundred bytes on the stack, so that a host
-// thread with a small stack can make its first call into the module.
+// None puts more than about 1 KB on the stack (the Windows half's file
+// search record is the largest), so that a host thread with a small stack
+// can make its first call into the module.
 #pragma once
 
 #include <cstdint>
@@ -31,20 +34,28 @@ struct ProfileString {
 // Each entry's value becomes the integer under its key in the profile file at
 // `path`, or stays as it is when there is none or the file cannot be read.
 // The POSIX half reads the file once, so a file replaced meanwhile gives all
-// its values from one version, and never opens anything but a regular file.
-// May allocate (reads the file).
+// its values from one version, and reads nothing but a regular file (it opens
+// the path without blocking and checks what it opened). The Windows half asks
+// the profile functions once per entry; where they cannot take the path (see
+// platform_win32.cpp), it reads nothing. May allocate.
 void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept;
 
 // Creates a profile file at `path` whose keys hold the entries' texts, in
 // entry order, and never touches a file that exists: the new file is written
-// whole beside it first and then put in place by an operation that fails when
-// anything is at `path` by then, so a file the author saved meanwhile wins,
-// byte for byte, and a crash or a full disk never leaves a part-written file.
-// The file beside it is removed on every path. True when the new file is in
-// place. May allocate.
+// beside it first, under a name of its own, flushed and checked whole (on
+// Windows read back from the disk, as the profile functions report success
+// whatever the disk did), and then put in place by an operation that fails
+// when anything is at `path` by then, so a file the author saved meanwhile
+// wins, byte for byte, and a full disk or a crash never leaves a part-written
+// file at `path`. The file beside it is removed on every path the process
+// lives through; on Windows one left by a killed process is removed by the
+// next creation in that folder. True when the new file is in place; false,
+// with nothing changed, when it cannot be made, or (Windows) when the profile
+// functions could never read it there. May allocate.
 bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept;
 
-// True when a file or directory of that name exists. Does not allocate.
+// True when a file or directory of that name exists (on Windows also when
+// something is there that may not be looked at). May allocate on Windows.
 bool PathExists(const char* path) noexcept;
 
 // Finds and keeps the module's own full path, once, while the module loads:
@@ -55,8 +66,8 @@ bool PathExists(const char* path) noexcept;
 // [attach] May allocate.
 void CaptureModulePath(void* module) noexcept;
 
-// The path CaptureModulePath kept, or null when there is none or it may have
-// been cut short. Does not allocate.
+// The path CaptureModulePath kept, whole at any length, or null when there is
+// none. Does not allocate.
 const char* ModulePath() noexcept;
 
 // The thread-attach hook, called first by every entry point. Windows reports

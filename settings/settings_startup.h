@@ -33,6 +33,6 @@ void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept;
 
 // Attach stage, run on process attach and on every thread attach: reads the
 // file beside the module over the settings, or creates it from them when it
-// does not exist. A null `modulePath` (unknown or possibly cut short) does
+// does not exist. A null `modulePath` (unknown) does
 // nothing. May allocate.
 void ReloadBesideModule(PluginSettings& settings, const char* modulePath) noexcept;

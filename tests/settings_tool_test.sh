@@ -19,6 +19,14 @@ printf '[NotchValue]\r\nPowerIndex=33\r\nDelay=100\r\nInterval=50\r\n' > "${modu
 printf '[NotchValue]\r\nPowerIndx=33\r\n' > typo.ini
 printf 'kept\r\n' > existing.ini
 
+# A vehicle folder named in more than ASCII (and in more than the Windows
+# ANSI code page), named to the tool as UTF-8; Wine takes the command line
+# in the locale's encoding.
+export LC_ALL=C.UTF-8
+mkdir 'Szőlő 列車'
+cp "$moduleName" 'Szőlő 列車/'
+printf '[NotchValue]\r\nPowerIndex=34\r\nPowerIndx=1\r\n' > "Szőlő 列車/${moduleName%.*}.ini"
+
 failed=0
 # run EXIT PATTERN COMMAND...: the tool's output (stdout and stderr) must
 # match PATTERN (an extended regular expression; empty: no output at all).
@@ -46,6 +54,8 @@ run 0 "^NotchValue/PowerIndex = 33$" dump "${moduleName%.*}.ini"
 run 0 "" check "${moduleName%.*}.ini"
 run 0 "" check "$moduleName"
 run 2 "" check --quiet typo.ini
+run 0 "NotchValue/PowerIndex = 34    \(Szőlő 列車.${moduleName%.*}.ini:2\)" report 'Szőlő 列車'
+run 2 "^Szőlő 列車.${moduleName%.*}.ini:3: error: unknown key 'PowerIndx'" check 'Szőlő 列車'
 run 0 "" write new.ini
 [[ -f new.ini ]] || { echo "FAILED: write new.ini created no new.ini in the current folder"; failed=$((failed + 1)); }
 run 0 "^NotchValue/Delay = 750$" dump new.ini

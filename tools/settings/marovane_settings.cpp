@@ -14,9 +14,12 @@
 #include "settings/plugin_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
+#include "tools/common/paths.h"
 #include "tools/explain/settings_check.h"
 
 namespace fs = std::filesystem;
+using tools::PathOf;
+using tools::Utf8Of;
 
 namespace {
 
@@ -51,7 +54,7 @@ bool EndsWithNoCase(const std::string& name, std::string_view ending) {
 
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
-std::string Absolute(const std::string& path) { return fs::absolute(fs::path(path)).string(); }
+std::string Absolute(const std::string& path) { return Utf8Of(fs::absolute(PathOf(path))); }
 
 // The settings file a path names, and the module it belongs to when there is
 // one: a module file gives its own settings file; a folder, the file of the
@@ -63,22 +66,22 @@ struct Target {
 };
 
 Target Resolve(const std::string& given) {
-  const fs::path path = fs::absolute(fs::path(given));
+  const fs::path path = fs::absolute(PathOf(given));
   std::error_code error;
   if (fs::is_directory(path, error)) {
-    const fs::path folder(given);
+    const fs::path folder = PathOf(given);
     for (const char* name : {"Marovane.dll", "Marovane.so"}) {
-      if (fs::is_regular_file(path / name, error)) return Resolve((folder / name).string());
+      if (fs::is_regular_file(path / name, error)) return Resolve(Utf8Of(folder / name));
     }
     if (fs::is_regular_file(path / "Marovane.ini", error)) {
-      return {(path / "Marovane.ini").string(), "", (folder / "Marovane.ini").string()};
+      return {Utf8Of(path / "Marovane.ini"), "", Utf8Of(folder / "Marovane.ini")};
     }
     std::vector<Target> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
       std::string ini;
-      if (entry.is_regular_file(error) && SettingsPathFor(entry.path().string(), ini) &&
-          fs::is_regular_file(ini, error)) {
-        found.push_back(Resolve((folder / entry.path().filename()).string()));
+      if (entry.is_regular_file(error) && SettingsPathFor(Utf8Of(entry.path()), ini) &&
+          fs::is_regular_file(PathOf(ini), error)) {
+        found.push_back(Resolve(Utf8Of(folder / entry.path().filename())));
       }
     }
     if (found.size() == 1) return found.front();
@@ -87,10 +90,10 @@ Target Resolve(const std::string& given) {
         (found.empty() ? std::string() : " and more than one module with a settings file") +
         ": give the path of the module (a renamed DLL reads the .ini of its own name)"};
   }
-  const std::string name = path.filename().string();
-  if (EndsWithNoCase(name, ".ini")) return {path.string(), "", given};
+  const std::string name = Utf8Of(path.filename());
+  if (EndsWithNoCase(name, ".ini")) return {Utf8Of(path), "", given};
   std::string ini, shown;
-  if (!SettingsPathFor(path.string(), ini) || !SettingsPathFor(given, shown)) {
+  if (!SettingsPathFor(Utf8Of(path), ini) || !SettingsPathFor(given, shown)) {
     throw Failure{given +
                   " is not a vehicle folder, a module (.dll) or a settings file (.ini): give one "
                   "of those"};
@@ -100,24 +103,24 @@ Target Resolve(const std::string& given) {
                   ": no such module; check the path (the module is the DLL the train "
                   "loads, and its settings file lies beside it)"};
   }
-  return {ini, path.string(), shown};
+  return {ini, Utf8Of(path), shown};
 }
 
 // The bytes of a settings file that must be there.
 std::string ReadSettingsFile(const std::string& path) {
   std::error_code error;
-  if (!fs::exists(path, error)) {
+  if (!fs::exists(PathOf(path), error)) {
     throw Failure{path +
                   " does not exist; the module creates it with its defaults when it loads, and "
                   "`marovane-settings write " +
                   path + "` creates it now"};
   }
-  if (!fs::is_regular_file(path, error)) {
+  if (!fs::is_regular_file(PathOf(path), error)) {
     throw Failure{path +
                   " is not a file, so the module reads nothing from it; remove it and "
                   "give the module a settings file"};
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
@@ -181,13 +184,13 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   };
 
   if (currentFolder) {
-    const std::string cwdFile = (fs::absolute(*currentFolder) / "Marovane.ini").string();
-    const std::string cwdShown = (fs::path(*currentFolder) / "Marovane.ini").string();
+    const std::string cwdFile = Utf8Of(fs::absolute(PathOf(*currentFolder)) / "Marovane.ini");
+    const std::string cwdShown = Utf8Of(PathOf(*currentFolder) / "Marovane.ini");
     std::error_code error;
-    if (!fs::is_directory(fs::absolute(*currentFolder), error)) {
+    if (!fs::is_directory(fs::absolute(PathOf(*currentFolder)), error)) {
       throw Failure{*currentFolder + " is not a folder: give the simulator's current folder"};
     }
-    if (fs::exists(cwdFile, error)) {
+    if (fs::exists(PathOf(cwdFile), error)) {
       overlay(cwdFile, cwdShown);
       std::printf("current folder's file: %s (read first; the module's file wins key by key)\n",
                   cwdShown.c_str());
@@ -201,7 +204,7 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
         "argument: a Marovane.ini there is read first)\n");
   }
   std::error_code error;
-  if (!target.module.empty() && !fs::exists(target.ini, error)) {
+  if (!target.module.empty() && !fs::exists(PathOf(target.ini), error)) {
     std::printf(
         "settings file: %s (missing: the module creates it with these values when it "
         "loads)\n",
@@ -245,26 +248,26 @@ int Dump(const std::vector<std::string>& files) {
 int Write(const std::string& given, bool force) {
   const std::string path = Absolute(given);
   std::error_code error;
-  const bool exists = fs::exists(fs::symlink_status(path, error));
+  const bool exists = fs::exists(fs::symlink_status(PathOf(path), error));
   if (exists && !force) {
     throw Failure{given +
                   " exists, and write never replaces a file; pass --force to replace it "
                   "with the defaults"};
   }
-  if (!fs::is_directory(fs::path(path).parent_path(), error)) {
+  if (!fs::is_directory(PathOf(path).parent_path(), error)) {
     throw Failure{"cannot write " + given + ": its folder does not exist"};
   }
   PluginSettings defaults;
   // Created whole under another name beside it, then moved over the old one.
   const std::string fresh = exists ? path + ".new" : path;
-  fs::remove(fresh, error);
+  fs::remove(PathOf(fresh), error);
   if (!ExchangeSettings(defaults, fresh.c_str(), ExchangeMode::Write)) {
     throw Failure{"cannot create " + given + ": check that its folder may be written"};
   }
   if (exists) {
-    fs::rename(fresh, path, error);
+    fs::rename(PathOf(fresh), PathOf(path), error);
     if (error) {
-      fs::remove(fresh, error);
+      fs::remove(PathOf(fresh), error);
       throw Failure{"cannot replace " + given + ": " + error.message()};
     }
   }
@@ -335,7 +338,7 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ToolMain(int argc, char** argv) {
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const Failure& f) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "tools/common/paths.h"
 
 namespace stand {
 namespace {
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
   const fs::path path = world.file(e.name);
-  const std::string shown = path.filename().string();
+  const std::string shown = tools::Utf8Of(path.filename());
   std::error_code error;
   switch (e.state) {
     case ExpectFile::State::Exists:
@@ -38,7 +39,7 @@ std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
       // A marker unlike the value wanted tells a missing key from a wrong one.
       const int32_t marker = e.value ^ 0x5A5A5A5A;
       platform::ProfileInt entry{e.section.c_str(), e.key.c_str(), marker};
-      platform::ProfileReadInts(fs::absolute(path).string().c_str(), {&entry, 1});
+      platform::ProfileReadInts(tools::Utf8Of(fs::absolute(path)).c_str(), {&entry, 1});
       if (entry.value == e.value) return std::nullopt;
       return shown + " [" + e.section + "] " + e.key + " " +
              (entry.value == marker ? "is missing" : "is " + std::to_string(entry.value)) +

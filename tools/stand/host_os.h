@@ -10,10 +10,15 @@ extern const char* const kSystem;
 // How this system's module files end: ".so" or ".dll".
 extern const char* const kModuleEnding;
 
-// Loads a module file; on failure returns null and says why in `error`.
+// Loads a module file named in UTF-8; on failure returns null and says why in `error`.
 void* OpenModule(const std::string& path, std::string& error);
 void* FindEntry(void* module, const char* name);
 void CloseModule(void* module);
+
+// Removes a folder and everything in it, at any length of path (the
+// standard library's remove_all loops forever past 260 characters on
+// Windows). Reports nothing: what cannot be removed stays.
+void RemoveTree(const std::string& folder);
 
 // Starts a thread that runs fn(arg) and waits for it to end.
 void RunThread(void (*fn)(void*), void* arg);

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "host_os.h"
@@ -18,6 +19,11 @@ void* OpenModule(const std::string& path, std::string& error) {
 void* FindEntry(void* module, const char* name) { return dlsym(module, name); }
 
 void CloseModule(void* module) { dlclose(module); }
+
+void RemoveTree(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
 
 void RunThread(void (*fn)(void*), void* arg) { std::thread(fn, arg).join(); }
 

@@ -1,6 +1,11 @@
 #include <windows.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "host_os.h"
+#include "platform/utf.h"
 
 namespace host {
 
@@ -8,7 +13,15 @@ const char* const kSystem = "windows";
 const char* const kModuleEnding = ".dll";
 
 void* OpenModule(const std::string& path, std::string& error) {
-  HMODULE module = LoadLibraryA(path.c_str());
+  // By its UTF-16 name, so that a folder the code page cannot spell is the
+  // folder loaded from.
+  const std::optional<std::u16string> name = utf::ToUtf16(path);
+  if (!name) {
+    error = "the path is not UTF-8";
+    return nullptr;
+  }
+  const std::wstring wide(name->begin(), name->end());
+  HMODULE module = LoadLibraryW(wide.c_str());
   if (module == nullptr) error = "LoadLibrary failed with error " + std::to_string(GetLastError());
   return reinterpret_cast<void*>(module);
 }
@@ -18,6 +31,47 @@ void* FindEntry(void* module, const char* name) {
 }
 
 void CloseModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
+
+namespace {
+
+// Removes `folder` (a literal "\\?\" name) and what it holds.
+void RemoveLiteralTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
+        RemoveLiteralTree(path);
+      } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveDirectoryW(path.c_str());
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+void RemoveTree(const std::string& folder) {
+  const std::optional<std::u16string> name = utf::ToUtf16(folder);
+  if (!name || name->size() < 3 || (*name)[1] != u':') {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(std::u8string(folder.begin(), folder.end())),
+                                ignored);
+    return;
+  }
+  std::wstring literal = L"\\\\?\\";
+  for (const char16_t c : *name) literal += c == u'/' ? L'\\' : static_cast<wchar_t>(c);
+  RemoveLiteralTree(literal);
+}
 
 namespace {
 struct ThreadCall {

@@ -15,8 +15,11 @@
 #include "runner.h"
 #include "scenario.h"
 #include "settings/settings_startup.h"
+#include "tools/common/paths.h"
 
 namespace fs = std::filesystem;
+using tools::PathOf;
+using tools::Utf8Of;
 
 namespace {
 
@@ -57,13 +60,13 @@ Options ParseOptions(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--settings") {
-      o.run.settings = fs::absolute(value()).string();
+      o.run.settings = Utf8Of(fs::absolute(PathOf(value())));
     } else if (a == "--trace") {
-      o.trace = fs::absolute(value()).string();
+      o.trace = Utf8Of(fs::absolute(PathOf(value())));
     } else if (a == "--svg") {
-      o.svg = fs::absolute(value()).string();
+      o.svg = Utf8Of(fs::absolute(PathOf(value())));
     } else if (a == "--dir") {
-      o.run.dir = fs::absolute(value()).string();
+      o.run.dir = Utf8Of(fs::absolute(PathOf(value())));
     } else if (a == "--from" || a == "--to") {
       const std::string text = value();
       const std::optional<int64_t> ms = Milliseconds(text);
@@ -87,33 +90,33 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 void WriteFile(const std::string& path, const std::string& text, const char* what) {
-  std::ofstream out(path, std::ios::binary);
+  std::ofstream out(PathOf(path), std::ios::binary);
   out << text;
   if (!out) throw stand::ScenarioError("cannot write the " + std::string(what) + " " + path);
 }
 
 int Main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  const std::string module = fs::absolute(options.args[0]).string();
+  const std::string module = Utf8Of(fs::absolute(PathOf(options.args[0])));
   stand::Scenario scenario;
   std::string heading;
   if (options.automatic) {
     // The values the module would read from the settings file given.
     PluginSettings settings;
     if (!options.run.settings.empty()) {
-      if (!fs::is_regular_file(options.run.settings)) {
+      if (!fs::is_regular_file(PathOf(options.run.settings))) {
         throw stand::ScenarioError(options.run.settings + ": no such settings file");
       }
       LoadSettings(settings, options.run.settings.c_str());
     }
     scenario = stand::ParseScenario(stand::AutoScenario(settings), "the stand's own scenario");
     heading = (options.run.settings.empty() ? std::string("the defaults")
-                                            : fs::path(options.run.settings).filename().string()) +
+                                            : Utf8Of(PathOf(options.run.settings).filename())) +
               ", every channel through its range";
   } else {
-    scenario = stand::LoadScenario(fs::absolute(options.args[1]).string());
-    const fs::path path(scenario.name);
-    heading = (path.parent_path().filename() / path.filename()).generic_string();
+    scenario = stand::LoadScenario(Utf8Of(fs::absolute(PathOf(options.args[1]))));
+    const fs::path path = PathOf(scenario.name);
+    heading = Utf8Of((path.parent_path().filename() / path.filename()).generic_u8string());
   }
 
   stand::Runner runner(module, options.run);
@@ -144,13 +147,13 @@ int Main(int argc, char** argv) {
   }
   if (!runner.Failures().empty()) return 1;
   std::printf("stand: %s passed\n",
-              options.automatic ? "the run" : fs::path(scenario.name).filename().string().c_str());
+              options.automatic ? "the run" : Utf8Of(PathOf(scenario.name).filename()).c_str());
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ToolMain(int argc, char** argv) {
   try {
     return Main(argc, argv);
   } catch (const stand::ScenarioError& e) {

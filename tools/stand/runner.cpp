@@ -8,10 +8,13 @@
 #include "expectations.h"
 #include "host_os.h"
 #include "settings/settings_startup.h"
+#include "tools/common/paths.h"
 
 namespace stand {
 
 namespace fs = std::filesystem;
+using tools::PathOf;
+using tools::Utf8Of;
 
 // The sixteen entry points as the host declares them.
 struct Runner::EntryPoints {
@@ -69,9 +72,9 @@ std::string ThisStandsKind() {
 
 RunFolder::RunFolder(const std::string& dir, bool keep) : keep_(keep) {
   if (!dir.empty()) {
-    root_ = fs::absolute(dir);
+    root_ = fs::absolute(PathOf(dir));
     if (fs::exists(root_))
-      throw ScenarioError(root_.string() + " exists already: --dir makes a new folder");
+      throw ScenarioError(Utf8Of(root_) + " exists already: --dir makes a new folder");
   } else {
     std::random_device seed;
     root_ = fs::temp_directory_path() / ("marovane-stand-" + std::to_string(seed()));
@@ -80,11 +83,10 @@ RunFolder::RunFolder(const std::string& dir, bool keep) : keep_(keep) {
 }
 
 RunFolder::~RunFolder() {
-  std::error_code ignored;
   if (keep_) {
-    std::fprintf(stderr, "stand: run kept in %s\n", root_.string().c_str());
+    std::fprintf(stderr, "stand: run kept in %s\n", Utf8Of(root_).c_str());
   } else {
-    fs::remove_all(root_, ignored);
+    host::RemoveTree(Utf8Of(root_));
   }
 }
 
@@ -92,22 +94,22 @@ Runner::Runner(const std::string& module, const RunOptions& options)
     : source_(module), folder_(options.dir, options.keep) {
   moduleDir_ = folder_.Root() / "module";
   cwdDir_ = folder_.Root() / "cwd";
-  modulePath_ = moduleDir_ / fs::path(source_).filename();
+  modulePath_ = moduleDir_ / PathOf(source_).filename();
   // The file the module itself reads, by the module's own rule.
   std::string settingsPath;
-  if (!SettingsPathFor(modulePath_.string(), settingsPath)) {
+  if (!SettingsPathFor(Utf8Of(modulePath_), settingsPath)) {
     throw ScenarioError(source_ + " is not named like a module: its name must end in " +
                         host::kModuleEnding);
   }
-  settingsPath_ = settingsPath;
-  if (!fs::is_regular_file(source_)) throw ScenarioError(source_ + ": no such module file");
-  if (!options.settings.empty() && !fs::is_regular_file(options.settings)) {
+  settingsPath_ = PathOf(settingsPath);
+  if (!fs::is_regular_file(PathOf(source_))) throw ScenarioError(source_ + ": no such module file");
+  if (!options.settings.empty() && !fs::is_regular_file(PathOf(options.settings))) {
     throw ScenarioError(options.settings + ": no such settings file");
   }
   fs::create_directories(moduleDir_);
   fs::create_directories(cwdDir_);
-  fs::copy_file(source_, modulePath_);
-  if (!options.settings.empty()) fs::copy_file(options.settings, settingsPath_);
+  fs::copy_file(PathOf(source_), modulePath_);
+  if (!options.settings.empty()) fs::copy_file(PathOf(options.settings), settingsPath_);
   previousCwd_ = fs::current_path();
   fs::current_path(cwdDir_);
 }
@@ -149,8 +151,8 @@ void Runner::Run(const Scenario& scenario) {
 
 PluginSettings Runner::SettingsNow() const {
   PluginSettings settings;
-  LoadSettings(settings, (cwdDir_ / "Marovane.ini").string().c_str());
-  LoadSettings(settings, settingsPath_.string().c_str());
+  LoadSettings(settings, Utf8Of(cwdDir_ / "Marovane.ini").c_str());
+  LoadSettings(settings, Utf8Of(settingsPath_).c_str());
   return settings;
 }
 
@@ -204,9 +206,9 @@ void Runner::Do(const Step& step) {
 void Runner::Load() {
   if (module_ != nullptr) return;
   std::string error;
-  module_ = host::OpenModule(modulePath_.string(), error);
+  module_ = host::OpenModule(Utf8Of(modulePath_), error);
   if (module_ == nullptr) {
-    const std::string kind = ModuleKind(source_);
+    const std::string kind = ModuleKind(PathOf(source_));
     const std::string mine = ThisStandsKind();
     if (!kind.empty() && kind != mine) {
       Fail(source_ + " is a " + kind + " module, and this stand is a " + mine +

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/host_abi.h"
+#include "tools/common/paths.h"
 
 namespace stand {
 namespace {
@@ -295,7 +296,7 @@ Scenario ParseScenario(std::string_view text, const std::string& name) {
 }
 
 Scenario LoadScenario(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(tools::PathOf(path), std::ios::binary);
   if (!in) throw ScenarioError("cannot read the scenario " + path);
   std::ostringstream text;
   text << in.rdbuf();
