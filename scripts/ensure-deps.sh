@@ -25,4 +25,16 @@ if ((${#missing[@]})) || [[ -n "${need_update:-}" ]]; then
   apt-get update -qq
   ((${#missing[@]})) && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Where the kernel cannot execute 32-bit code, the 32-bit DLL's smoke tests
+# run by emulation (scripts/wine.sh): only there is the emulator installed.
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1 ||
+   [[ -n "${MAROVANE_NO_32BIT:-}" && "${MAROVANE_NO_32BIT}" != 0 ]]; then
+  if ! dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q "install ok installed"; then
+    echo "installing: qemu-user-static (this machine runs 32-bit code only by emulation)" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    [[ -n "${need_update:-}" || ${#missing[@]} -gt 0 ]] || apt-get update -qq
+    apt-get install -y -qq --no-install-recommends qemu-user-static >/dev/null
+  fi
+fi
 exit 0

@@ -2,39 +2,82 @@
 # Runs every test: the native build with its sanitizer builds, the fuzzers
 # for a short while each, the preview page (WebAssembly against the native
 # module, and in a headless browser), both Windows DLLs under Wine, then the
-# release archive. Installs what is missing first. On a machine that cannot run 32-bit code the 32-bit DLL is
-# still built and inspected, its Wine tests are reported as skipped, and the
-# last line says so.
+# release archive. Installs what is missing first.
+#
+# The 32-bit DLL's build and tests run beside the rest, as where this machine
+# runs 32-bit code only by emulation they are slow rather than busy: there a
+# smoke set of its Wine tests runs (scripts/wine.sh), the others are reported
+# as skipped, and the last line names them. Where 32-bit code cannot run at
+# all, all of them are, and it says why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
 
-# One throwaway Wine prefix per run, shared by both Windows presets; the
-# first Wine test creates it. The user's own ~/.wine is never used.
+# One throwaway Wine prefix per run, shared by both Windows presets (one after
+# the other); the first Wine test creates it. The user's own ~/.wine is never
+# used.
 rm -rf build/wineprefix
-trap 'scripts/wine.sh stop; rm -rf build/wineprefix' EXIT
+x86=""
+cleanup() {
+  [[ -n $x86 ]] && kill "$x86" 2>/dev/null
+  scripts/wine.sh stop
+  rm -rf build/wineprefix
+}
+trap cleanup EXIT
 export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
 
 # The fuzzers run 25 s each here; scripts/fuzz.sh runs them longer.
 export MAROVANE_FUZZ_SECONDS=25
 
-notes=()
-for preset in linux linux-sanitize linux-tsan fuzz web windows-x86 windows-x64; do
-  echo "== $preset" >&2
+# Builds and tests one preset; its test log is build/PRESET/ctest.log.
+run_preset() {
+  local preset=$1
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  log=build/$preset/ctest.log
-  ctest --preset "$preset" 2>&1 | tee "$log"
+  ctest --preset "$preset" 2>&1 | tee "build/$preset/ctest.log"
+}
+
+notes=()
+# Adds to the last line what a preset's skipped tests were, and why.
+note_skips() {
+  local preset=$1 log=build/$1/ctest.log count why
   count=$(grep -c '\*\*\*Skipped' "$log" || true)
-  if ((count > 0)) && [[ $preset == windows-* ]]; then
+  ((count > 0)) || return 0
+  if [[ $preset == windows-* ]]; then
+    local bits
     bits=$([[ $preset == windows-x86 ]] && echo 32 || echo 64)
     why=$(scripts/wine.sh can "$bits" 2>&1 || true)
     notes+=("the $count Wine tests of the $bits-bit DLL ($preset): ${why:-see $log}")
-  elif ((count > 0)); then
-    why=$(ctest --preset "$preset" -R '^web_page$' -V 2>&1 | sed -n 's/^[0-9]*: skipped: //p' | head -1)
-    notes+=("the preview page's browser test ($preset): ${why:-see $log}")
+  else
+    # The tests' own words, which CTest keeps in full.
+    why=$(grep -h -m1 -o 'skipped: .*' "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null |
+          sed 's/^skipped: //' || true)
+    notes+=("$count test(s) of $preset: ${why:-see $log}")
   fi
+}
+
+echo "== windows-x86 (beside the rest; its output follows at the end)" >&2
+mkdir -p build/windows-x86
+run_preset windows-x86 >build/windows-x86/run.log 2>&1 &
+x86=$!
+
+for preset in linux linux-sanitize linux-tsan fuzz web; do
+  echo "== $preset" >&2
+  run_preset "$preset"
+  note_skips "$preset"
 done
+
+echo "== windows-x86" >&2
+status=0
+wait "$x86" || status=$?
+x86=""
+cat build/windows-x86/run.log
+((status == 0)) || { echo "test.sh: the windows-x86 build or tests failed (exit $status)" >&2; exit "$status"; }
+note_skips windows-x86
+
+echo "== windows-x64" >&2
+run_preset windows-x64
+note_skips windows-x64
 
 # The release as authors download it: whole, and the same bytes when built
 # again from the same commit.

@@ -2,9 +2,14 @@
 # Wine for the scripts and the tests, in one place: what this machine can run,
 # and how to run a Windows program of either width.
 #
-#   wine.sh probe                  one line each: can it run 32-bit x86 code,
-#                                  can it run 64-bit Wine (exit 0 either way)
-#   wine.sh can 32|64              exit 0 when it can, else 1 with the reason
+#   wine.sh probe                  how this machine runs 32-bit x86 code
+#                                  (natively, by emulation and how, or not,
+#                                  and why) and whether it runs 64-bit Wine;
+#                                  exit 0 either way
+#   wine.sh can 32|64              exit 0 when every program of that width
+#                                  runs here at full speed (or, by emulation,
+#                                  with MAROVANE_EMULATE_ALL=1), else 1 with
+#                                  the reason
 #   wine.sh run 32|64 PROGRAM ARG… runs PROGRAM in $WINEPREFIX with the loader
 #                                  of that width; exit 77 (a skipped test to
 #                                  CTest) with the reason when it cannot
@@ -16,37 +21,87 @@
 # fails with "Exec format error" there, and so do /usr/bin/wine, wineboot and
 # winepath, which go through it. Everything here therefore calls a loader by
 # its width, the 64-bit one directly for 64-bit programs, and makes the prefix
-# with the 64-bit loader; such a prefix runs 32-bit programs too where the
-# machine can. MAROVANE_NO_32BIT=1 makes the probe answer "no 32-bit code",
-# so that this fallback can be tried on a machine that does run it.
+# with the 64-bit loader; such a prefix runs 32-bit programs too.
+#
+# On such a machine 32-bit programs run by emulation: qemu-i386-static runs
+# the 32-bit loader, inside a user and mount namespace of its own in which a
+# private binfmt_misc sends every other 32-bit program the loader starts to
+# the emulator too. The registration lives and dies with the namespace; the
+# machine itself is left as it was. Emulation is some 50 times slower, so
+# there `run 32` runs only the tests marked MAROVANE_SMOKE=1 (a smoke set of
+# the 32-bit DLL) and skips the rest, unless MAROVANE_EMULATE_ALL=1.
+#
+# MAROVANE_NO_32BIT=1 makes the probe take the kernel for one that cannot
+# execute 32-bit code, and MAROVANE_NO_EMULATION=1 for one where emulation
+# cannot be set up either, so that each answer can be tried on any machine.
 set -euo pipefail
 
 wine32=/usr/lib/wine/wine
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver  # picks the 64-bit server when there is one
+qemu=/usr/bin/qemu-i386-static
+# 32-bit x86 ELF programs, executable or shared, to the emulator; F: the
+# emulator is opened now, so it is found from any mount namespace.
+binfmt=':marovane-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':F'
+
+set_flag() { [[ -n "${!1:-}" && "${!1}" != 0 ]]; }
+
+# Inside the namespace: the private binfmt_misc, then the loader through the
+# emulator (which then need not start itself again through the preloader).
+if [[ ${1:-} == --in-namespace ]]; then
+  shift
+  mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  printf '%s' "$binfmt" > /proc/sys/fs/binfmt_misc/register
+  [[ ${1:-} == --version ]] && exec "$qemu" "$wine32" --version
+  WINELOADERNOEXEC=1 exec "$qemu" "$wine32" "$@"
+fi
+
+# How this machine runs 32-bit x86 code: sets `mode32` to native, emulated or
+# none, and `how32` to how it is emulated or why it is not.
+probe32() {
+  mode32=none how32=""
+  [[ -x $wine32 ]] || { how32="the 32-bit Wine loader ($wine32) is not installed"; return; }
+  local why=""
+  if set_flag MAROVANE_NO_32BIT; then
+    why="MAROVANE_NO_32BIT is set"
+  else
+    # An emulator the system itself registered runs 32-bit programs already.
+    local entry
+    for entry in /proc/sys/fs/binfmt_misc/*; do
+      [[ -f $entry ]] || continue
+      if grep -q '^enabled' "$entry" 2>/dev/null && grep -q '^interpreter .*qemu-i386' "$entry" 2>/dev/null; then
+        mode32=emulated how32="the emulator the system registers ($(basename "$entry"))"
+        return
+      fi
+    done
+    local out
+    if out=$("$wine32" --version 2>&1); then
+      mode32=native
+      return
+    fi
+    why="the kernel cannot execute 32-bit x86 code (${out##*: })"
+  fi
+  if set_flag MAROVANE_NO_EMULATION; then
+    how32="$why, and MAROVANE_NO_EMULATION is set"
+  elif [[ ! -x $qemu ]]; then
+    how32="$why, and there is no emulator (qemu-user-static is not installed)"
+  elif ! unshare --user --map-root-user --mount -- "$0" --in-namespace --version >/dev/null 2>&1; then
+    how32="$why, and the emulator cannot be set up (no user namespaces, or no binfmt_misc of their own)"
+  else
+    mode32=emulated how32="qemu-i386-static in a private binfmt_misc of a user namespace, as $why"
+  fi
+}
 
 # Prints why this machine cannot run programs of width $1, or nothing when it can.
 why_not() {
   case $1 in
     32)
-      if [[ -n "${MAROVANE_NO_32BIT:-}" && "${MAROVANE_NO_32BIT}" != 0 ]]; then
-        echo "MAROVANE_NO_32BIT is set"
-        return
-      fi
-      [[ -x $wine32 ]] || { echo "the 32-bit Wine loader ($wine32) is not installed"; return; }
-      # A loader that only runs under a user-mode emulator is far too slow to test with.
-      local entry
-      for entry in /proc/sys/fs/binfmt_misc/*; do
-        [[ -f $entry ]] || continue
-        if grep -q '^enabled' "$entry" 2>/dev/null && grep -q '^interpreter .*qemu-i386' "$entry" 2>/dev/null; then
-          echo "32-bit code runs here only under emulation ($(basename "$entry"))"
-          return
-        fi
-      done
-      local out
-      if ! out=$("$wine32" --version 2>&1); then
-        echo "the kernel cannot execute 32-bit x86 code (${out##*: })"
-      fi
+      probe32
+      case $mode32 in
+        native) ;;
+        emulated) set_flag MAROVANE_EMULATE_ALL || echo "32-bit code runs here only by emulation ($how32), some 50 times slower: only the smoke set runs (MAROVANE_EMULATE_ALL=1 runs every test)" ;;
+        none) echo "$how32" ;;
+      esac
       ;;
     64)
       [[ -x $wine64 ]] || { echo "the 64-bit Wine loader ($wine64) is not installed"; return; }
@@ -89,10 +144,14 @@ ensure_prefix() {
 
 case ${1:-} in
   probe)
-    for bits in 32 64; do
-      why=$(why_not $bits)
-      echo "$bits-bit Windows programs: ${why:+no, }${why:-yes}"
-    done
+    probe32
+    case $mode32 in
+      native) echo "32-bit Windows programs: yes, natively" ;;
+      emulated) echo "32-bit Windows programs: yes, by emulation: $how32" ;;
+      none) echo "32-bit Windows programs: no, $how32" ;;
+    esac
+    why=$(why_not 64)
+    echo "64-bit Windows programs: ${why:+no, }${why:-yes}"
     ;;
   can)
     why=$(why_not "${2:-}")
@@ -101,12 +160,20 @@ case ${1:-} in
   run)
     bits=${2:-}
     shift 2 || { echo "usage: wine.sh run 32|64 PROGRAM [ARG...]" >&2; exit 2; }
+    export WINEDEBUG=${WINEDEBUG:--all}
+    if [[ $bits == 32 ]]; then
+      probe32
+      if [[ $mode32 == emulated ]] && (set_flag MAROVANE_SMOKE || set_flag MAROVANE_EMULATE_ALL); then
+        unset WINELOADER
+        [[ $how32 == "the emulator the system registers"* ]] && exec "$wine32" "$@"
+        exec unshare --user --map-root-user --mount -- "$0" --in-namespace "$@"
+      fi
+    fi
     why=$(why_not "$bits")
     if [[ -n $why ]]; then
       echo "skipped: this machine cannot run $bits-bit Windows programs: $why"
       exit 77
     fi
-    export WINEDEBUG=${WINEDEBUG:--all}
     if [[ $bits == 32 ]]; then
       unset WINELOADER
       exec "$wine32" "$@"

@@ -113,5 +113,16 @@ for name in M.dll Marovane.dll; do
   done
 done
 
+# The current folder's file, in a folder named outside the code page, is
+# read first and copied into the new file beside the module.
+cwd="$base/Łódź 列車 cwd" folder="$base/current/Train"
+mkdir -p "$cwd" "$folder"
+cp "$module" "$folder/Marovane.dll"
+printf '[NotchValue]\r\nPowerIndex=77\r\nDelay=0\r\nInterval=0\r\n' > "$cwd/Marovane.ini"
+out=$(cd "$cwd" && env LC_ALL=C.UTF-8 ${runner[@]+"${runner[@]}"} "$host" "$(windows "$folder/Marovane.dll")" 2>&1 | tr -d '\r')
+[[ $out == "slot 77 = 3" ]] || fail "current folder: its file was not read (want slot 77 = 3): $out"
+grep -q '^PowerIndex *=77' "$folder/Marovane.ini" 2>/dev/null ||
+  fail "current folder: its values were not copied into the new file beside the module"
+
 ((failed == 0)) && echo "the module read and created its own file in every folder, and nothing else"
 ((failed == 0))

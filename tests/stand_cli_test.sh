@@ -78,7 +78,64 @@ trace 256|slot 256 does not exist
 load now|unexpected "now"
 dance|unknown step "dance"
 settings|no "end"
+frames 0 2147483647 1|asks for more than 10000000 frames by this line
 EOF_TABLE
+
+# Limits and inputs that once ran away: each refused or run in bounded time
+# and memory (natively under ulimit -v: 1 GB; Wine reserves more address
+# space than that by itself), never a crash.
+[[ $module == *.so ]] && ulimit -v 1000000
+# A ramp over the whole 32-bit range ends exactly on its last value.
+printf 'panel 1 ramps -2147483648 to 2147483647 from -2147483648 to 2147483647\nframe -2147483648\nexpect slot 1 is -2147483648\nframe 0\nexpect slot 1 is 0\nframe 2147483647\nexpect slot 1 is 2147483647\n' > ramp.txt
+stand "$module" ramp.txt
+((status == 0)) || fail "a ramp over the whole 32-bit range"
+# 10,000 "at T frame T" steps, and 100,000 pending "at" steps.
+awk 'BEGIN { for (i = 0; i < 10000; i++) print "at " i " frame " i; print "frame 20000" }' > nested.txt
+stand "$module" nested.txt
+((status == 0)) || fail "10,000 frames run by \"at\" steps gave exit $status"
+awk 'BEGIN { for (i = 0; i < 100000; i++) print "at " i * 16 " call SetPower " i % 5; print "frames 0 1600000 16" }' > many.txt
+stand "$module" many.txt
+((status == 0)) || fail "100,000 pending \"at\" steps gave exit $status"
+# 3,000 clock set-backs still make a picture of bounded size.
+{ printf 'settings\n[NotchValue]\nPowerIndex=10\nend\n'; for ((i = 0; i < 3000; i++)); do echo "frames 0 160 16"; done; echo "frames 0 100000000 1000"; } > back.txt
+stand --svg back.svg "$module" back.txt
+((status == 0)) && (($(wc -c < back.svg) < 1000000)) || fail "3,000 clock set-backs: exit $status, picture of $(wc -c < back.svg 2>/dev/null) bytes"
+# "expect file" reads only regular files: a device or a pipe is refused.
+if [[ $module == *.so ]]; then
+  mkfifo pipe
+  for target in /dev/zero "$work/pipe"; do
+    printf 'expect file %s bytes\nend\n' "$target" > device.txt
+    stand "$module" device.txt
+    ((status == 2)) && grep -q "device.txt:1: .*is not a regular file" <<<"$out" || fail "expect file on $target gave exit $status"
+  done
+fi
+# SIGTERM and Ctrl-C end a run with its folder removed; a folder left by a
+# stand that died is removed by the next one.
+if [[ $module == *.so ]]; then
+  mkdir tmp
+  echo "frames 0 150000000 16" > long.txt
+  for signal in TERM INT; do
+    TMPDIR=$work/tmp "$stand" "$module" long.txt 2>/dev/null &
+    pid=$!
+    for ((i = 0; i < 100; i++)); do [[ -n $(ls tmp) ]] && break; sleep 0.05; done
+    kill -s "$signal" "$pid"
+    wait "$pid"
+    status=$?
+    out=""
+    ((status > 128)) || fail "SIG$signal: the stand exited $status, not by the signal"
+    [[ -z $(ls tmp) ]] || fail "SIG$signal left the run folder $(ls tmp)"
+  done
+  mkdir -p tmp/marovane-stand-999999999-1/module
+  echo "frame 0" > one.txt
+  TMPDIR=$work/tmp "$stand" "$module" one.txt >/dev/null
+  [[ -z $(ls tmp) ]] || fail "a dead stand's run folder was left: $(ls tmp)"
+fi
+# A folder is not a scenario.
+stand "$module" "$work"
+((status == 2)) && grep -q "is not a scenario file but a folder" <<<"$out" || fail "a folder given as the scenario"
+# Help is not an error.
+stand --help
+((status == 0)) && grep -q "^usage: stand" <<<"$out" || fail "--help gave exit $status"
 
 # Numbers are decimal (leading zeros allowed) or 0x...: frames at 8, 10, 16.
 printf 'call SetPower 1\nat 8 expect command power 1\nat 10 expect command power 1\nat 16 expect command power 1\nframe 08\nframe 010\nframe 0x10\n' > numbers.txt

@@ -11,6 +11,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A settings file is a few hundred bytes; anything far larger is not one.
+constexpr uintmax_t kLargestFileRead = 1 << 20;
+
+// A file whose content is to be read: only a regular file (a pipe would
+// block, a device never end), and not past the cap. Missing: false.
+bool ReadableFile(const fs::path& path, const std::string& shown) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) return false;
+  if (!fs::is_regular_file(status)) {
+    throw ScenarioError(shown +
+                        " is not a regular file (a folder, pipe or device): an \"expect "
+                        "file\" step reads only files");
+  }
+  if (fs::file_size(path, error) > kLargestFileRead) {
+    throw ScenarioError(shown +
+                        " is larger than 1 MiB, which no settings file is: an \"expect "
+                        "file\" step reads at most that");
+  }
+  return true;
+}
+
 std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
   const fs::path path = world.file(e.name);
   const std::string shown = tools::Utf8Of(path.filename());
@@ -35,7 +57,7 @@ std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
                             : "does not exist");
     }
     case ExpectFile::State::Holds: {
-      if (!fs::exists(path, error)) return shown + " does not exist";
+      if (!ReadableFile(path, shown)) return shown + " does not exist";
       // A marker unlike the value wanted tells a missing key from a wrong one.
       const int32_t marker = e.value ^ 0x5A5A5A5A;
       platform::ProfileInt entry{e.section.c_str(), e.key.c_str(), marker};
@@ -48,6 +70,7 @@ std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
     case ExpectFile::State::Bytes: {
       std::string want;
       for (const std::string& line : e.lines) want += line + "\r\n";
+      if (!ReadableFile(path, shown)) return shown + " does not exist";
       std::ifstream in(path, std::ios::binary);
       std::ostringstream got;
       got << in.rdbuf();

@@ -22,7 +22,9 @@ struct World {
   std::function<std::filesystem::path(const std::string&)> file;  // a file name of the scenario's
 };
 
-// What is wrong, in words, or nothing when the expectation holds.
+// What is wrong, in words, or nothing when the expectation holds. A file
+// that an expectation cannot read (not a regular file, or larger than 1 MiB)
+// is refused with a ScenarioError.
 std::optional<std::string> WhatIsUnmet(const Action& expectation, const World& world);
 
 }  // namespace stand

@@ -20,6 +20,10 @@ void CloseModule(void* module);
 // Windows). Reports nothing: what cannot be removed stays.
 void RemoveTree(const std::string& folder);
 
+// This process's id, and whether a process of that id is running.
+int ProcessId();
+bool ProcessAlive(int id);
+
 // Starts a thread that runs fn(arg) and waits for it to end.
 void RunThread(void (*fn)(void*), void* arg);
 

@@ -1,5 +1,8 @@
 #include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <thread>
 
@@ -24,6 +27,10 @@ void RemoveTree(const std::string& folder) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
+
+int ProcessId() { return static_cast<int>(getpid()); }
+
+bool ProcessAlive(int id) { return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM; }
 
 void RunThread(void (*fn)(void*), void* arg) { std::thread(fn, arg).join(); }
 

@@ -73,6 +73,16 @@ void RemoveTree(const std::string& folder) {
   RemoveLiteralTree(literal);
 }
 
+int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
+
+bool ProcessAlive(int id) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
 namespace {
 struct ThreadCall {
   void (*fn)(void*);

@@ -1,6 +1,7 @@
 // The test stand: a small host that loads a module file, lends it a 256-slot
 // panel and drives it from a scenario (see README.md beside this file), then
 // writes the run's trace and picture.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +34,17 @@ constexpr char kUsage[] =
     "  --svg FILE.svg       draw the run\n"
     "  --from S, --to S     draw only the part of the run from S to S seconds of clock time\n"
     "  --dir DIR            run in DIR, a new folder, instead of a temporary one\n"
-    "  --keep               leave the run's folder in place and say where it is\n";
+    "  --keep               leave the run's folder in place and say where it is\n"
+    "  --max-frames N       run at most N frames (10000000 unless given); a scenario\n"
+    "                       that asks for more is refused before it starts\n"
+    "  --help               print this and exit\n";
+
+constexpr uint64_t kDefaultMaxFrames = 10'000'000;
 
 struct Options {
   stand::RunOptions run;
+  uint64_t maxFrames = kDefaultMaxFrames;
+  bool help = false;
   std::string trace, svg;
   bool automatic = false;
   preview::Window window;
@@ -72,6 +80,15 @@ Options ParseOptions(int argc, char** argv) {
       const std::optional<int64_t> ms = Milliseconds(text);
       if (!ms) throw stand::ScenarioError(a + " takes seconds of clock time, not \"" + text + "\"");
       (a == "--from" ? o.window.from : o.window.to) = *ms;
+    } else if (a == "--max-frames") {
+      const std::string text = value();
+      const std::optional<int32_t> n = stand::ParseNumber(text);
+      if (!n || *n <= 0)
+        throw stand::ScenarioError("--max-frames takes a positive number, not \"" + text + "\"");
+      o.maxFrames = static_cast<uint64_t>(*n);
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
     } else if (a == "--keep") {
       o.run.keep = true;
     } else if (a == "--auto") {
@@ -95,8 +112,27 @@ void WriteFile(const std::string& path, const std::string& text, const char* wha
   if (!out) throw stand::ScenarioError("cannot write the " + std::string(what) + " " + path);
 }
 
+// Refuses a scenario that asks for more than `limit` frames, on the line that
+// goes past it, before anything runs.
+void RequireFramesWithin(const stand::Scenario& scenario, uint64_t limit) {
+  uint64_t total = 0;
+  for (const stand::Step& step : scenario.steps) {
+    total += stand::FramesAskedFor(step.action);
+    if (total > limit) {
+      throw stand::ScenarioError(scenario.name + ":" + std::to_string(step.line) +
+                                 ": the scenario asks for more than " + std::to_string(limit) +
+                                 " frames by this line; run it in parts, or raise the limit with "
+                                 "--max-frames");
+    }
+  }
+}
+
 int Main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const std::string module = Utf8Of(fs::absolute(PathOf(options.args[0])));
   stand::Scenario scenario;
   std::string heading;
@@ -119,6 +155,8 @@ int Main(int argc, char** argv) {
     heading = Utf8Of((path.parent_path().filename() / path.filename()).generic_u8string());
   }
 
+  RequireFramesWithin(scenario, options.maxFrames);
+  stand::RemoveDeadRunFolders();
   stand::Runner runner(module, options.run);
   runner.Run(scenario);
 
@@ -154,12 +192,21 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int ToolMain(int argc, char** argv) {
+  stand::WatchStopSignals();
+  int status = 2;
   try {
-    return Main(argc, argv);
+    status = Main(argc, argv);
   } catch (const stand::ScenarioError& e) {
-    std::fprintf(stderr, "stand: %s\n", e.what());
+    if (stand::StopSignal() == 0) std::fprintf(stderr, "stand: %s\n", e.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "stand: out of memory; run the scenario in parts\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "stand: %s\n", e.what());
   }
-  return 2;
+  // The run's folder is gone by now: end as the signal asked.
+  if (const int signal = stand::StopSignal(); signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  return status;
 }

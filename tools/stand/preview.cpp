@@ -17,6 +17,12 @@ constexpr double kPanelHeight = 170;
 constexpr double kAbove = 44;  // a panel's title and legend
 constexpr double kBelow = 46;  // its time labels and axis name
 constexpr double kSegmentGap = 16;
+// Past this many clock set-backs in the picture, runs of segments are drawn
+// merged (by frame, not by time), so that the picture stays readable and
+// its size bounded.
+constexpr size_t kMostSegments = 32;
+// Time labels per segment, at most.
+constexpr double kMostTicks = 8;
 constexpr const char* kSourceColour = "#4e79a7";
 constexpr const char* kShownColour = "#e15759";
 constexpr const char* kFailColour = "#d62728";
@@ -62,15 +68,42 @@ double TickStep(double span, int wanted, double least) {
   return std::max(least, 10 * magnitude);
 }
 
-// A run of frames whose clock never goes back, and where it is drawn.
+// A run of frames whose clock never goes back, and where it is drawn; or,
+// merged, several such runs side by side, drawn frame by frame.
 struct Segment {
-  size_t first, last;  // frame indices, inclusive
-  double t0, t1;       // its clock times, ms
-  double x0, x1;       // its place on the time axis
+  size_t first, last;   // frame indices, inclusive
+  double t0, t1;        // its clock times, ms (merged: the time it spans in all)
+  double x0, x1;        // its place on the time axis
+  size_t setBacks = 0;  // merged: how often the clock goes back inside it
   double X(double t) const {
     return t1 > t0 ? x0 + (t - t0) / (t1 - t0) * (x1 - x0) : (x0 + x1) / 2;
   }
+  // Where frame `i` is drawn.
+  double At(size_t i, const std::vector<int32_t>& times) const {
+    if (setBacks == 0) return X(times[i]);
+    return last > first ? x0 + double(i - first) / double(last - first) * (x1 - x0) : x0;
+  }
 };
+
+// Merges runs of segments so that at most kMostSegments remain.
+void MergeSegments(std::vector<Segment>& segments) {
+  if (segments.size() <= kMostSegments) return;
+  const size_t per = (segments.size() + kMostSegments - 1) / kMostSegments;
+  std::vector<Segment> merged;
+  for (size_t i = 0; i < segments.size(); i += per) {
+    Segment m = segments[i];
+    m.t1 = m.t1 - m.t0;
+    m.t0 = 0;
+    const size_t end = std::min(segments.size(), i + per);
+    for (size_t k = i + 1; k < end; ++k) {
+      m.last = segments[k].last;
+      m.t1 += segments[k].t1 - segments[k].t0;
+      ++m.setBacks;
+    }
+    merged.push_back(m);
+  }
+  segments = std::move(merged);
+}
 
 // The frames inside the window, cut where the clock goes back, laid out side
 // by side across [left, right] in proportion to the time each spans.
@@ -87,6 +120,7 @@ std::vector<Segment> Layout(const std::vector<int32_t>& times, const Window& win
     }
   }
   if (segments.empty()) return segments;
+  MergeSegments(segments);
   double total = 0;
   for (const Segment& s : segments) total += s.t1 - s.t0;
   const double least = std::max(total / 40, 1.0);  // a lone frame still gets some room
@@ -109,13 +143,13 @@ std::string StepPath(const std::vector<Segment>& segments, const std::vector<int
                      const std::vector<double>& y) {
   std::ostringstream d;
   for (const Segment& s : segments) {
-    const bool lone = s.t1 == s.t0;
-    d << (&s == &segments.front() ? "M" : " M") << Number(lone ? s.x0 : s.X(times[s.first])) << ","
+    const bool lone = s.last == s.first;
+    d << (&s == &segments.front() ? "M" : " M") << Number(lone ? s.x0 : s.At(s.first, times)) << ","
       << Number(y[s.first]);
     for (size_t i = s.first + 1; i <= s.last; ++i) {
-      if (y[i] != y[i - 1]) d << " H" << Number(s.X(times[i])) << " V" << Number(y[i]);
+      if (y[i] != y[i - 1]) d << " H" << Number(s.At(i, times)) << " V" << Number(y[i]);
     }
-    d << " H" << Number(lone ? s.x1 : s.X(times[s.last]));
+    d << " H" << Number(lone ? s.x1 : s.At(s.last, times));
   }
   return d.str();
 }
@@ -264,14 +298,26 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
       svg << "<rect x=\"" << Number(seg.x0) << "\" y=\"" << panelTop << "\" width=\""
           << Number(seg.x1 - seg.x0) << "\" height=\"" << kPanelHeight
           << "\" fill=\"none\" stroke=\"#999\"/>\n";
-      const double msPerPixel = seg.x1 > seg.x0 ? (seg.t1 - seg.t0) / (seg.x1 - seg.x0) : 1;
-      const double step = TickStep(70 * msPerPixel, 1, 1);
-      for (double t = std::ceil(seg.t0 / step) * step; t <= seg.t1; t += step) {
-        const double x = seg.X(t);
-        svg << "<line x1=\"" << Number(x) << "\" x2=\"" << Number(x) << "\" y1=\"" << panelTop
-            << "\" y2=\"" << bottom << "\" stroke=\"#eee\"/><text class=\"time\" x=\"" << Number(x)
-            << "\" y=\"" << bottom + 16 << "\" text-anchor=\"middle\">"
-            << Seconds(static_cast<int64_t>(t)) << "</text>\n";
+      if (seg.setBacks > 0) {
+        // Merged runs: their first and last time, and how often the clock
+        // went back between.
+        svg << "<text class=\"time\" x=\"" << Number(seg.x0) << "\" y=\"" << bottom + 16 << "\">"
+            << Seconds(times[seg.first]) << "</text><text class=\"time\" x=\"" << Number(seg.x1)
+            << "\" y=\"" << bottom + 16 << "\" text-anchor=\"end\">" << Seconds(times[seg.last])
+            << "</text><text x=\"" << Number((seg.x0 + seg.x1) / 2) << "\" y=\"" << panelTop + 12
+            << "\" font-size=\"10\" text-anchor=\"middle\" "
+            << "fill=\"#333\">clock set back " << seg.setBacks << " times here</text>\n";
+      } else {
+        const double msPerPixel = seg.x1 > seg.x0 ? (seg.t1 - seg.t0) / (seg.x1 - seg.x0) : 1;
+        const double step =
+            TickStep(std::max(70 * msPerPixel, (seg.t1 - seg.t0) / kMostTicks), 1, 1);
+        for (double t = std::ceil(seg.t0 / step) * step; t <= seg.t1; t += step) {
+          const double x = seg.X(t);
+          svg << "<line x1=\"" << Number(x) << "\" x2=\"" << Number(x) << "\" y1=\"" << panelTop
+              << "\" y2=\"" << bottom << "\" stroke=\"#eee\"/><text class=\"time\" x=\""
+              << Number(x) << "\" y=\"" << bottom + 16 << "\" text-anchor=\"middle\">"
+              << Seconds(static_cast<int64_t>(t)) << "</text>\n";
+        }
       }
       if (g > 0) {
         // The clock went back between this segment and the one before.
@@ -306,7 +352,7 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     for (const Mark& m : failures) {
       for (const Segment& seg : segments) {
         if (m.frame < seg.first || m.frame > seg.last) continue;
-        const double x = seg.X(times[m.frame]);
+        const double x = seg.At(m.frame, times);
         svg << "<line class=\"unmet\" x1=\"" << Number(x) << "\" x2=\"" << Number(x) << "\" y1=\""
             << panelTop << "\" y2=\"" << bottom << "\" stroke=\"" << kFailColour
             << "\" stroke-width=\"1.5\"/>\n";

@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -70,6 +71,46 @@ std::string ThisStandsKind() {
 
 }  // namespace
 
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+constexpr char kRunFolderPrefix[] = "marovane-stand-";
+
+}  // namespace
+
+void WatchStopSignals() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+}
+
+bool StopRequested() { return g_stopSignal != 0; }
+
+int StopSignal() { return g_stopSignal; }
+
+void RemoveDeadRunFolders() {
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  if (error) return;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temporary, error)) {
+    const std::string name = Utf8Of(entry.path().filename());
+    if (name.rfind(kRunFolderPrefix, 0) != 0) continue;
+    const std::string rest = name.substr(sizeof kRunFolderPrefix - 1);
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash ||
+        dash > 9) {
+      continue;
+    }
+    const int process = std::stoi(rest.substr(0, dash));
+    std::error_code kind;
+    if (process != host::ProcessId() && !host::ProcessAlive(process) && entry.is_directory(kind)) {
+      host::RemoveTree(Utf8Of(entry.path()));
+    }
+  }
+}
+
 RunFolder::RunFolder(const std::string& dir, bool keep) : keep_(keep) {
   if (!dir.empty()) {
     root_ = fs::absolute(PathOf(dir));
@@ -77,7 +118,8 @@ RunFolder::RunFolder(const std::string& dir, bool keep) : keep_(keep) {
       throw ScenarioError(Utf8Of(root_) + " exists already: --dir makes a new folder");
   } else {
     std::random_device seed;
-    root_ = fs::temp_directory_path() / ("marovane-stand-" + std::to_string(seed()));
+    root_ = fs::temp_directory_path() /
+            (kRunFolderPrefix + std::to_string(host::ProcessId()) + "-" + std::to_string(seed()));
   }
   fs::create_directories(root_);
 }
@@ -133,17 +175,16 @@ void Runner::Run(const Scenario& scenario) {
     if (step.on && *step.on != host::kSystem) continue;
     step_ = &step;
     if (step.at) {
-      // Kept in time order; steps for one time in scenario order.
-      const auto later = std::upper_bound(pending_.begin(), pending_.end(), *step.at,
-                                          [](int32_t time, const Step& s) { return time < *s.at; });
-      pending_.insert(later, step);
+      PendingQueue& queue = IsExpectation(step.action) ? pendingExpectations_ : pendingSteps_;
+      queue.push(Pending{*step.at, pendingOrder_++, step});
       continue;
     }
     Do(step);
   }
-  if (!pending_.empty()) {
-    step_ = &pending_.front();
-    Fail("its time " + std::to_string(*pending_.front().at) + " was never reached by a frame");
+  for (PendingQueue* queue : {&pendingSteps_, &pendingExpectations_}) {
+    if (queue->empty()) continue;
+    step_ = &queue->top().step;
+    Fail("its time " + std::to_string(queue->top().at) + " was never reached by a frame");
   }
   step_ = nullptr;
   if (frames_ == 0) std::fprintf(stderr, "stand: note: the scenario ran no frame\n");
@@ -269,34 +310,87 @@ void Runner::CallEntry(const Call& call) {
   if (name == "SetBeaconData") api.SetBeaconData(BeaconData{arg, 0, 100.0f, 0});
 }
 
+namespace {
+
+// The clock time of a step that runs a frame, if it is one.
+std::optional<int32_t> FrameTime(const Action& action) {
+  if (const auto* frame = std::get_if<stand::Frame>(&action)) return frame->time;
+  if (const auto* call = std::get_if<Call>(&action); call != nullptr && call->name == "Elapse") {
+    return call->arg;
+  }
+  return std::nullopt;
+}
+
+// first + (last - first) * done / span, truncated toward zero, exactly: the
+// product needs up to 66 bits, so it is formed in two 64-bit halves and
+// divided bit by bit. 0 <= done <= span, 0 < span < 2^33.
+int32_t RampValue(int32_t first, int32_t last, int64_t done, int64_t span) {
+  const int64_t rise = int64_t{last} - first;
+  const uint64_t a = static_cast<uint64_t>(rise < 0 ? -rise : rise);
+  const uint64_t b = static_cast<uint64_t>(done);
+  // a * b as hi:lo, from 32-bit pieces.
+  const uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32, bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
+  const uint64_t low = aLo * bLo;
+  const uint64_t middle1 = aHi * bLo, middle2 = aLo * bHi;
+  uint64_t lo = low + (middle1 << 32);
+  uint64_t hi = aHi * bHi + (middle1 >> 32) + (lo < low ? 1 : 0);
+  const uint64_t before = lo;
+  lo += middle2 << 32;
+  hi += (middle2 >> 32) + (lo < before ? 1 : 0);
+  // (hi:lo) / span, one bit at a time; the quotient fits in 64 bits as
+  // done <= span.
+  const uint64_t divisor = static_cast<uint64_t>(span);
+  uint64_t remainder = 0, quotient = 0;
+  for (int bit = 127; bit >= 0; --bit) {
+    remainder = remainder << 1 | ((bit >= 64 ? hi >> (bit - 64) : lo >> bit) & 1);
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      if (bit < 64) quotient |= uint64_t{1} << bit;
+    }
+  }
+  const int64_t step = static_cast<int64_t>(quotient);
+  return static_cast<int32_t>(first + (rise < 0 ? -step : step));
+}
+
+}  // namespace
+
 void Runner::Frame(int32_t now) {
   Load();
+  const Step* outer = step_;
+  // The frames asked for and not yet run, innermost last: an "at" step due
+  // before a frame that is itself a frame runs first, with its own due steps.
+  std::vector<int32_t> frames{now};
+  while (!frames.empty()) {
+    const int32_t time = frames.back();
+    if (!pendingSteps_.empty() && pendingSteps_.top().at <= time) {
+      const Step step = pendingSteps_.top().step;
+      pendingSteps_.pop();
+      step_ = &step;
+      if (const std::optional<int32_t> inner = FrameTime(step.action)) {
+        frames.push_back(*inner);
+      } else {
+        Do(step);
+      }
+      continue;
+    }
+    frames.pop_back();
+    ElapseAt(time);
+  }
+  step_ = outer;
+}
+
+void Runner::ElapseAt(int32_t now) {
   if (frames_ > 0 && now < lastFrame_) {
     std::fprintf(stderr, "%s:%d: note: the clock goes back from %d to %d\n", scenarioName_.c_str(),
                  step_ != nullptr ? step_->line : 0, static_cast<int>(lastFrame_),
                  static_cast<int>(now));
   }
-  const Step* outer = step_;
-  // "at" steps due by now, other than expectations, run before the frame,
-  // earliest first (the list is in time order).
-  auto dueBy = [&](bool expectation) {
-    return std::find_if(pending_.begin(), pending_.end(), [&](const Step& s) {
-      return *s.at <= now && IsExpectation(s.action) == expectation;
-    });
-  };
-  for (auto due = dueBy(false); due != pending_.end(); due = dueBy(false)) {
-    const Step step = *due;
-    pending_.erase(due);
-    step_ = &step;
-    Do(step);
-  }
-  step_ = outer;
+  if (StopRequested()) throw ScenarioError("stopped by a signal");
 
   for (const Ramp& r : ramps_) {
     if (now < r.from || now > r.to) continue;
-    const int64_t v =
-        r.first + (int64_t{r.last} - r.first) * (int64_t{now} - r.from) / (int64_t{r.to} - r.from);
-    panel_[r.slot] = placed_[r.slot] = static_cast<int32_t>(v);
+    panel_[r.slot] = placed_[r.slot] =
+        RampValue(r.first, r.last, int64_t{now} - r.from, int64_t{r.to} - r.from);
   }
 
   VehicleState state{};
@@ -308,9 +402,10 @@ void Runner::Frame(int32_t now) {
   recording_.Add(now, command_, before, panel_);
 
   // Expectations for this frame's time run after it.
-  for (auto due = dueBy(true); due != pending_.end(); due = dueBy(true)) {
-    const Step step = *due;
-    pending_.erase(due);
+  const Step* outer = step_;
+  while (!pendingExpectations_.empty() && pendingExpectations_.top().at <= now) {
+    const Step step = pendingExpectations_.top().step;
+    pendingExpectations_.pop();
     step_ = &step;
     if (*step.at != now) {
       Fail("no frame ran at " + std::to_string(*step.at) + " (the next was at " +
@@ -330,7 +425,13 @@ void Runner::Check(const Step& step) {
                       if (name == "cwd-settings") return cwdDir_ / "Marovane.ini";
                       return moduleDir_ / name;
                     }};
-  if (std::optional<std::string> what = WhatIsUnmet(step.action, world)) {
+  std::optional<std::string> what;
+  try {
+    what = WhatIsUnmet(step.action, world);
+  } catch (const ScenarioError& e) {
+    Fail(e.what());
+  }
+  if (what) {
     unmet_.push_back(Unmet{step.line, frames_ > 0, static_cast<size_t>(std::max(frames_ - 1, 0L)),
                            lastFrame_, std::move(*what)});
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@
 #include "settings/plugin_settings.h"
 
 namespace stand {
+
+// SIGINT and SIGTERM ask the run to stop: it ends before its next frame,
+// its folder is removed, and the stand then ends by that signal.
+void WatchStopSignals();
+bool StopRequested();
+int StopSignal();  // 0 when none came
+
+// The run folders of stands that died without removing theirs (killed, or
+// crashed with the module) are removed: each folder's name holds its
+// stand's process id.
+void RemoveDeadRunFolders();
 
 struct RunOptions {
   std::string settings;  // copied beside the module before the run
@@ -70,10 +82,27 @@ class Runner {
     int32_t first, last, from, to;
   };
 
+  // An "at" step waiting for its time; `order` keeps steps of one time in
+  // scenario order.
+  struct Pending {
+    int32_t at;
+    size_t order;
+    Step step;
+  };
+  struct Later {
+    bool operator()(const Pending& a, const Pending& b) const {
+      return a.at != b.at ? a.at > b.at : a.order > b.order;
+    }
+  };
+  using PendingQueue = std::priority_queue<Pending, std::vector<Pending>, Later>;
+
   void Do(const Step& step);
   void Load();
   void CallEntry(const Call& call);
+  // A frame at `now`, with the "at" steps due by then first: one of them that
+  // is itself a frame runs whole before it, without nesting.
   void Frame(int32_t now);
+  void ElapseAt(int32_t now);
   void Check(const Step& step);
   void Name(int slot);
   std::filesystem::path SettingsFilePath(SettingsFile file) const;
@@ -92,7 +121,9 @@ class Runner {
   int32_t lastFrame_ = 0;
   long frames_ = 0;
   std::vector<Ramp> ramps_;
-  std::vector<Step> pending_;  // "at" steps, by time
+  PendingQueue pendingSteps_;         // "at" steps that act, run before a frame
+  PendingQueue pendingExpectations_;  // "at" expectations, checked after a frame
+  size_t pendingOrder_ = 0;
   std::vector<int> named_;
   std::vector<Unmet> unmet_;
   Recording recording_;

@@ -295,7 +295,30 @@ Scenario ParseScenario(std::string_view text, const std::string& name) {
   return scenario;
 }
 
+uint64_t FramesAskedFor(const Action& action) {
+  if (std::holds_alternative<Frame>(action)) return 1;
+  if (const auto* call = std::get_if<Call>(&action); call != nullptr && call->name == "Elapse") {
+    return 1;
+  }
+  if (const auto* frames = std::get_if<Frames>(&action)) {
+    if (frames->to < frames->from) return 0;
+    return static_cast<uint64_t>((int64_t{frames->to} - frames->from) / frames->every) + 1;
+  }
+  return 0;
+}
+
 Scenario LoadScenario(const std::string& path) {
+  // Only a regular file: a folder reads as nothing, and a pipe could block.
+  const std::filesystem::path file = tools::PathOf(path);
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    throw ScenarioError("cannot read the scenario " + path + ": there is no such file");
+  }
+  if (!std::filesystem::is_regular_file(file, error)) {
+    throw ScenarioError(path + " is not a scenario file" +
+                        (std::filesystem::is_directory(file, error) ? " but a folder" : "") +
+                        ": give the path of a scenario, a text file of steps");
+  }
   std::ifstream in(tools::PathOf(path), std::ios::binary);
   if (!in) throw ScenarioError("cannot read the scenario " + path);
   std::ostringstream text;

@@ -108,4 +108,8 @@ Scenario LoadScenario(const std::string& path);
 
 bool IsExpectation(const Action& action);
 
+// How many frames a step runs: "frame" and "call Elapse" one, "frames" its
+// count.
+uint64_t FramesAskedFor(const Action& action);
+
 }  // namespace stand
