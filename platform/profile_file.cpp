@@ -294,25 +294,78 @@ bool SameName(std::u16string_view name, std::string_view asked) {
   return SameTrimmedName(name, Trim(asked));
 }
 
-std::vector<ProfileLine> Lines(const ProfileText& text) {
-  std::vector<ProfileLine> lines;
-  const std::u16string& u = text.units;
-  size_t pos = text.bodyStart;
-  size_t counted = 0;  // line ends counted up to here
-  int number = 1;
-  Line line;
-  while (NextLine(u, pos, line)) {
-    for (; counted < line.first; ++counted) {
-      if (u[counted] == u'\n' ||
-          (u[counted] == u'\r' && (counted + 1 == u.size() || u[counted + 1] != u'\n'))) {
-        ++number;
-      }
-    }
-    lines.push_back(ProfileLine{number, line.header, line.name,
-                                line.equals != std::u16string_view::npos,
-                                line.header ? std::u16string_view() : ValueOf(u, line)});
+void LineReader::Feed(std::string_view bytes) {
+  if (!known_) {
+    head_.append(bytes);
+    if (head_.size() < 3) return;
+    Decide();
+    return;
   }
-  return lines;
+  Units(bytes);
+}
+
+void LineReader::Finish() {
+  if (!known_) Decide();
+  EndLine();
+}
+
+void LineReader::Decide() {
+  known_ = true;
+  const size_t size = head_.size();
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(head_[i]); };
+  size_t skip = 0;
+  if (size >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    encoding_ = Encoding::Utf16LE, skip = 2;
+  } else if (size >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+    encoding_ = Encoding::Utf16BE, skip = 2;
+  } else if (size >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    skip = 3;
+  }
+  std::string head;
+  head.swap(head_);
+  Units(std::string_view(head).substr(skip));
+}
+
+void LineReader::Units(std::string_view bytes) {
+  if (encoding_ == Encoding::Bytes) {
+    for (const char c : bytes) Unit(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return;
+  }
+  const bool little = encoding_ == Encoding::Utf16LE;
+  for (const char c : bytes) {
+    if (oddByte_.empty()) {
+      oddByte_.assign(1, c);
+      continue;
+    }
+    const auto first = static_cast<unsigned char>(oddByte_[0]);
+    const auto second = static_cast<unsigned char>(c);
+    oddByte_.clear();
+    Unit(static_cast<char16_t>(little ? first | second << 8 : second | first << 8));
+  }
+}
+
+void LineReader::Unit(char16_t c) {
+  if (!IsLineEnd(c)) {
+    afterCarriageReturn_ = false;
+    line_ += c;
+    return;
+  }
+  EndLine();
+  // An editor's count: CR LF is one line end, a lone CR or LF one each.
+  if (c == u'\r' || !afterCarriageReturn_) ++number_;
+  afterCarriageReturn_ = c == u'\r';
+}
+
+void LineReader::EndLine() {
+  size_t pos = 0;
+  Line line;
+  if (NextLine(line_, pos, line)) {
+    const std::u16string_view all(line_);
+    visit_(ProfileLine{number_, line.header, line.name, line.equals != std::u16string_view::npos,
+                       line.header ? std::u16string_view() : ValueOf(line_, line),
+                       all.substr(line.first, line.last - line.first)});
+  }
+  line_.clear();
 }
 
 void SetValue(ProfileText& text, std::string_view section, std::string_view key,

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,8 +74,38 @@ struct ProfileLine {
   std::u16string_view name;  // section name, or key name; trimmed
   bool hasEquals = false;
   std::u16string_view value;  // key lines: the value as a lookup gives it
+  std::u16string_view text;   // the whole line, trimmed
 };
-std::vector<ProfileLine> Lines(const ProfileText& text);
+
+// The lines of a file whose bytes come piece by piece, as the reader sees
+// them: the encoding from the first bytes, as Decode takes it, then each
+// non-blank line handed to `visit` as soon as it ends, its views valid only
+// during the call. Holds no more than the line being read, so a file of any
+// size can be gone through. For tools that show authors how a file reads.
+class LineReader {
+ public:
+  explicit LineReader(std::function<void(const ProfileLine&)> visit) : visit_(std::move(visit)) {}
+  void Feed(std::string_view bytes);
+  // The end of the file: its last line, if it has no line end.
+  void Finish();
+  // Known once the first three bytes (or all, if fewer) have been fed.
+  Encoding encoding() const { return encoding_; }
+
+ private:
+  void Decide();
+  void Units(std::string_view bytes);
+  void Unit(char16_t c);
+  void EndLine();
+
+  std::function<void(const ProfileLine&)> visit_;
+  std::string head_;  // the first bytes, until the encoding is known
+  bool known_ = false;
+  Encoding encoding_ = Encoding::Bytes;
+  std::string oddByte_;  // UTF-16: a byte waiting for its pair
+  std::u16string line_;  // the units of the line being read
+  bool afterCarriageReturn_ = false;
+  int number_ = 1;
+};
 
 // How the profile functions read a value as an integer: optional leading
 // spaces and control characters, at most one sign, a lower-case 0x / 0o / 0b

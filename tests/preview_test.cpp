@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/explain/words.h"
+
 namespace {
 
 // The text of every <text> element with this class, and its x.
@@ -144,7 +146,7 @@ TEST(Preview, ShortStepsWidenThePicture) {
 TEST(Preview, SecondsAreWrittenWithoutTrailingZeros) {
   const std::pair<int64_t, const char*> cases[] = {{0, "0"},      {1500, "1.5"},   {912, "0.912"},
                                                    {60000, "60"}, {-250, "-0.25"}, {16, "0.016"}};
-  for (const auto& [ms, text] : cases) EXPECT_EQ(preview::Seconds(ms), text) << ms;
+  for (const auto& [ms, text] : cases) EXPECT_EQ(explain::Seconds(ms), text) << ms;
 }
 
 }  // namespace

@@ -71,6 +71,58 @@ grep -q kept existing.ini || { echo "FAILED: write replaced existing.ini without
 run 0 "" write --force existing.ini
 run 0 "^NotchValue/PowerIndex = 999$" dump existing.ini
 run 2 "cannot write nowhere/x.ini: its folder does not exist" write nowhere/x.ini
+
+# write --force replaces a regular file only, by a name of its own beside it:
+# an unrelated k.ini.new stays, the mode stays; a folder, a read-only file, a
+# link or a pipe is refused and left as it was.
+printf 'mine\r\n' > k.ini.new
+printf 'old\r\n' > k.ini
+chmod 640 k.ini 2>/dev/null
+run 0 "" write --force k.ini
+grep -q mine k.ini.new || { echo "FAILED: write --force k.ini touched k.ini.new"; failed=$((failed + 1)); }
+if [[ $moduleName == *.so ]]; then
+  [[ $(stat -c %a k.ini) == 640 ]] || { echo "FAILED: write --force did not keep k.ini's mode"; failed=$((failed + 1)); }
+fi
+mkdir adir
+run 2 "adir is a folder; write --force replaces only a settings file" write --force adir
+[[ -d adir ]] || { echo "FAILED: write --force replaced a folder"; failed=$((failed + 1)); }
+printf 'kept\r\n' > locked.ini
+chmod 444 locked.ini
+run 2 "locked.ini is read-only; write --force does not replace" write --force locked.ini
+chmod 644 locked.ini
+if [[ $moduleName == *.so ]]; then
+  ln -s k.ini link.ini
+  run 2 "link.ini is a symbolic link; write --force never writes through a link" write --force link.ini
+  [[ -L link.ini ]] || { echo "FAILED: write --force replaced a link"; failed=$((failed + 1)); }
+  mkfifo pipe.ini
+  run 2 "pipe.ini is not a regular file" write --force pipe.ini
+  [[ -p pipe.ini ]] || { echo "FAILED: write --force replaced a pipe"; failed=$((failed + 1)); }
+  ln -s loop.ini loop.ini
+  run 2 "loop.ini is a symbolic link that leads nowhere" check loop.ini
+fi
+[[ -z $(ls -a | grep -E '\.marovane-|probe') ]] || { echo "FAILED: write left files behind: $(ls -a)"; failed=$((failed + 1)); }
+
+# A value longer than the system's profile functions read: on Windows they
+# read another number, which the check names on its line; every other
+# finding is still there.
+printf '[NotchValue]\r\nPowerIndex=0000000000000000000000000000000020\r\nPowerIndx=1\r\n' > long.ini
+if [[ $moduleName == *.dll ]]; then
+  run 2 "long.ini:2: error: the system's profile functions read PowerIndex as 0, not 20" check long.ini
+fi
+run 2 "long.ini:3: error: unknown key 'PowerIndx'" check long.ini
+
+# A file of any size is checked in bounded memory, with a count of the
+# findings not listed (natively, under ulimit -v; Wine needs more address
+# space than that by itself).
+if [[ $moduleName == *.so ]]; then
+  awk 'BEGIN { printf "[NotchValue]\r\n"; for (i = 0; i < 1000000; i++) printf "a=1\r\n[S]\r\n" }' > big.ini
+  out=$(ulimit -v 100000 && "$tool" check big.ini 2>&1)
+  status=$?
+  ((status == 2)) && grep -q "999980 more findings like the 20 above" <<<"$out" ||
+    { echo "FAILED: check of a 14 MB file under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
+fi
+
+run 0 "^usage: marovane-settings check" --help
 run 2 "usage: marovane-settings check" check
 run 2 "usage: marovane-settings check" frobnicate
 

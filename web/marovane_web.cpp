@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "channels/channel_view.h"
+#include "tools/explain/channel_view.h"
 #include "platform/profile_file.h"
 #include "plugin/frame_driver.h"
 #include "settings/settings_file.h"
@@ -51,6 +51,10 @@ std::string FindingsJson(const std::vector<explain::Finding>& findings) {
   for (const explain::Finding& f : findings) {
     out += (out.size() > 1 ? "," : "") + std::string("{\"line\":") + std::to_string(f.line) +
            ",\"error\":" + (f.severity == explain::Severity::Error ? "true" : "false") +
+           ",\"severity\":" +
+           (f.severity == explain::Severity::Error     ? "\"error\""
+            : f.severity == explain::Severity::Warning ? "\"warning\""
+                                                       : "\"note\"") +
            ",\"message\":" + Quoted(f.message) + "}";
   }
   return out + "]";

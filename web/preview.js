@@ -260,7 +260,7 @@ function escape(text) {
 
 function finding(file, f) {
   const where = file ? `${file}:${f.line ? f.line + ":" : ""} ` : "";
-  const kind = f.error ? "error" : "warning";
+  const kind = f.severity || (f.error ? "error" : "warning");
   return `<div class="${kind}">${escape(where)}${kind}: ${escape(f.message)}</div>`;
 }
 

@@ -1,20 +1,23 @@
 // marovane-settings: what the module makes of settings files, through the
 // module's own settings code (the same table, reader, exchange and start-up
 // rules, and on Windows the same profile functions).
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "channels/channel_view.h"
 #include "settings/plugin_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
+#include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
 
 namespace fs = std::filesystem;
@@ -25,8 +28,9 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: marovane-settings check [--quiet] PATH\n"
-    "           every mistake in a settings file, as FILE:LINE: warning|error: what the module\n"
-    "           does instead; exit status 0 clean, 1 warnings, 2 errors or a file it cannot read\n"
+    "           every mistake in a settings file, as FILE:LINE: error|warning|note: what the\n"
+    "           module does instead and what to write; exit status 0 clean (notes only), 1\n"
+    "           warnings, 2 errors or a file it cannot read\n"
     "       marovane-settings report PATH [CURRENT_FOLDER]\n"
     "           what each channel does and where each value comes from; CURRENT_FOLDER is the\n"
     "           simulator's current folder, whose Marovane.ini is read first\n"
@@ -36,6 +40,8 @@ constexpr char kUsage[] =
     "           a new FILE with the defaults, as a module creates it; --force replaces a file\n"
     "       marovane-settings table\n"
     "           the settings table in Markdown, for the documentation\n"
+    "       marovane-settings --help\n"
+    "           this text\n"
     "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n";
 
 // A failure the author can act on: what went wrong and what to do.
@@ -106,25 +112,35 @@ Target Resolve(const std::string& given) {
   return {ini, Utf8Of(path), shown};
 }
 
-// The bytes of a settings file that must be there.
-std::string ReadSettingsFile(const std::string& path) {
+// What stands at a path that holds no settings file, in words; empty when a
+// regular file is there.
+std::string WhatIsThere(const fs::path& path) {
   std::error_code error;
-  if (!fs::exists(PathOf(path), error)) {
+  const fs::file_status link = fs::symlink_status(path, error);
+  if (!fs::exists(link)) return "does not exist";
+  const fs::file_status target = fs::status(path, error);
+  if (fs::is_symlink(link) && !fs::exists(target)) {
+    return "is a symbolic link that leads nowhere (to a missing file, or round in a loop)";
+  }
+  if (fs::is_regular_file(target)) return "";
+  if (fs::is_directory(target)) return "is a folder";
+  return "is not a regular file (a pipe, a device or a socket)";
+}
+
+// A settings file that must be there: a regular file, or a failure that says
+// what is there instead and what to do.
+void RequireSettingsFile(const std::string& path) {
+  const std::string there = WhatIsThere(PathOf(path));
+  if (there.empty()) return;
+  if (there == "does not exist") {
     throw Failure{path +
                   " does not exist; the module creates it with its defaults when it loads, and "
                   "`marovane-settings write " +
                   path + "` creates it now"};
   }
-  if (!fs::is_regular_file(PathOf(path), error)) {
-    throw Failure{path +
-                  " is not a file, so the module reads nothing from it; remove it and "
-                  "give the module a settings file"};
-  }
-  std::ifstream in(PathOf(path), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
-  return bytes.str();
+  throw Failure{path + " " + there +
+                ", so the module reads nothing from it; remove it and give the module a "
+                "settings file"};
 }
 
 std::vector<int32_t> Values(const PluginSettings& s) {
@@ -133,26 +149,56 @@ std::vector<int32_t> Values(const PluginSettings& s) {
   return out;
 }
 
+// Files up to this size are also read by the system's own profile functions,
+// which hold the whole file; the check itself holds a line at a time.
+constexpr uintmax_t kLargestCrossChecked = 1 << 20;
+
 // Reads the file as the module does, with the platform's profile functions,
-// and requires the check to have read the same: what the check says is what
-// the module does.
-void RequireSameReading(const std::string& path, const PluginSettings& before,
-                        const explain::CheckedFile& checked) {
+// and holds the check's reading against it: where they differ, what the
+// module reads counts, and the line says so.
+void CrossCheck(const std::string& path, const PluginSettings& before,
+                explain::CheckedFile& checked) {
+  std::error_code error;
+  if (fs::file_size(PathOf(path), error) > kLargestCrossChecked) {
+    checked.findings.push_back(explain::Finding{
+        0, explain::Severity::Note,
+        "the file is larger than 1 MiB, far larger than any settings file, so the check did not "
+        "also read it with the system's own profile functions"});
+    return;
+  }
   PluginSettings module = before;
   ExchangeSettings(module, path.c_str(), ExchangeMode::Read);
-  for (const SettingRow& row : kSettingRows) {
-    if (ReadRow(module, row) != ReadRow(checked.settings, row)) {
-      throw Failure{path + ": the module reads " + row.section + "/" + row.name + " as " +
-                    std::to_string(ReadRow(module, row)) + " but the check as " +
-                    std::to_string(ReadRow(checked.settings, row)) +
-                    "; the check cannot be trusted on this file, please report it"};
-    }
+  for (int i = 0; i < kSettingCount; ++i) {
+    const SettingRow& row = kSettingRows[i];
+    const int32_t mine = ReadRow(checked.settings, row), theirs = ReadRow(module, row);
+    if (mine == theirs) continue;
+    checked.findings.push_back(explain::Finding{
+        checked.lines[i], explain::Severity::Error,
+        std::string("the system's profile functions read ") + row.name + " as " +
+            std::to_string(theirs) + ", not " + std::to_string(mine) +
+            " as written (they read at most a few dozen characters of a value); the module "
+            "runs on " +
+            std::to_string(theirs) + ": write the value alone, as a plain number"});
+    row.field(checked.settings) = theirs;
   }
+  std::stable_sort(
+      checked.findings.begin(), checked.findings.end(),
+      [](const explain::Finding& a, const explain::Finding& b) { return a.line < b.line; });
 }
 
 explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before) {
-  explain::CheckedFile checked = explain::CheckSettingsText(ReadSettingsFile(path), before);
-  RequireSameReading(path, before, checked);
+  RequireSettingsFile(path);
+  std::ifstream in(PathOf(path), std::ios::binary);
+  if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
+  explain::SettingsCheck check(before);
+  std::string chunk(64 * 1024, '\0');
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    check.Feed(std::string_view(chunk).substr(0, static_cast<size_t>(in.gcount())));
+  }
+  if (in.bad()) throw Failure{"cannot read " + path + "; check that you may read it"};
+  explain::CheckedFile checked = check.Finish();
+  CrossCheck(path, before, checked);
   return checked;
 }
 
@@ -236,7 +282,7 @@ int Dump(const std::vector<std::string>& files) {
   PluginSettings s;
   for (const std::string& given : files) {
     const std::string path = Absolute(given);
-    ReadSettingsFile(path);  // there and readable, or a failure that says so
+    RequireSettingsFile(path);  // there, or a failure that says so
     ExchangeSettings(s, path.c_str(), ExchangeMode::Read);
   }
   for (const SettingRow& row : kSettingRows) {
@@ -245,35 +291,83 @@ int Dump(const std::vector<std::string>& files) {
   return 0;
 }
 
+// Why a new file cannot be written in `folder`, found by writing one: the
+// system's own words for the first failure, a full disk called so.
+std::string WhyNoFileIn(const fs::path& folder) {
+  std::random_device seed;
+  const fs::path probe = folder / (".marovane-probe-" + std::to_string(seed()));
+  errno = 0;
+  std::string why;
+  {
+    std::ofstream out(probe, std::ios::binary);
+    if (!out) {
+      why = std::strerror(errno != 0 ? errno : EACCES);
+    } else {
+      const std::string block(4096, ' ');
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      out.flush();
+      if (!out) why = std::strerror(errno != 0 ? errno : EIO);
+    }
+  }
+  const int error = errno;
+  std::error_code ignored;
+  fs::remove(probe, ignored);
+  if (error == ENOSPC) return "the disk is full; free some space and try again";
+  if (why.empty()) return "the settings could not be written there";
+  return why + "; check that the folder may be written";
+}
+
 int Write(const std::string& given, bool force) {
-  const std::string path = Absolute(given);
-  std::error_code error;
-  const bool exists = fs::exists(fs::symlink_status(PathOf(path), error));
+  const fs::path path = fs::absolute(PathOf(given));
+  const std::string there = WhatIsThere(path);
+  const bool exists = there != "does not exist";
   if (exists && !force) {
     throw Failure{given +
                   " exists, and write never replaces a file; pass --force to replace it "
                   "with the defaults"};
   }
-  if (!fs::is_directory(PathOf(path).parent_path(), error)) {
+  if (exists && !there.empty()) {
+    throw Failure{given + " " + there +
+                  "; write --force replaces only a settings file (a regular file), and "
+                  "nothing else: remove what is there first, or give another name"};
+  }
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (exists && fs::is_symlink(status)) {
+    throw Failure{given +
+                  " is a symbolic link; write --force never writes through a link: give the "
+                  "path of the file it leads to, or remove the link"};
+  }
+  if (exists && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    throw Failure{given +
+                  " is read-only; write --force does not replace a file made read-only: make "
+                  "it writable first"};
+  }
+  if (!fs::is_directory(path.parent_path(), error)) {
     throw Failure{"cannot write " + given + ": its folder does not exist"};
   }
   PluginSettings defaults;
-  // Created whole under another name beside it, then moved over the old one.
-  const std::string fresh = exists ? path + ".new" : path;
-  fs::remove(PathOf(fresh), error);
-  if (!ExchangeSettings(defaults, fresh.c_str(), ExchangeMode::Write)) {
-    throw Failure{"cannot create " + given + ": check that its folder may be written"};
+  // Created whole as the module creates a file, under a name of its own
+  // beside it, then moved over the old one: no other file is touched.
+  std::random_device seed;
+  const fs::path fresh = exists ? path.parent_path() / (Utf8Of(path.filename()) + ".marovane-" +
+                                                        std::to_string(seed()) + ".new")
+                                : path;
+  if (!ExchangeSettings(defaults, Utf8Of(fresh).c_str(), ExchangeMode::Write)) {
+    throw Failure{"cannot create " + given + ": " + WhyNoFileIn(path.parent_path())};
   }
   if (exists) {
-    fs::rename(PathOf(fresh), PathOf(path), error);
+    fs::permissions(fresh, status.permissions(), error);
+    fs::rename(fresh, path, error);
     if (error) {
-      fs::remove(PathOf(fresh), error);
-      throw Failure{"cannot replace " + given + ": " + error.message()};
+      const std::string why = error.message();
+      fs::remove(fresh, error);
+      throw Failure{"cannot replace " + given + ": " + why};
     }
   }
   PluginSettings readBack;
   for (const SettingRow& row : kSettingRows) row.field(readBack) = ~row.defaultValue;
-  ExchangeSettings(readBack, path.c_str(), ExchangeMode::Read);
+  ExchangeSettings(readBack, Utf8Of(path).c_str(), ExchangeMode::Read);
   if (Values(readBack) != Values(defaults)) {
     throw Failure{given + " was written but does not read back as the defaults"};
   }
@@ -318,6 +412,10 @@ int Run(const std::vector<std::string>& args) {
     }
     return false;
   };
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (command == "check") {
     const bool quiet = flag("--quiet") || flag("-q");
     if (rest.size() == 1) return Check(rest[0], quiet);

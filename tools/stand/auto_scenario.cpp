@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "channels/channel_view.h"
+#include "tools/explain/channel_view.h"
 
 namespace stand {
 

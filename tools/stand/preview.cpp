@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/explain/words.h"
+
 namespace preview {
 namespace {
+
+using explain::Seconds;
 
 constexpr double kNarrowest = 960;
 constexpr double kWidest = 16000;
@@ -186,15 +190,6 @@ ValueAxis AxisFor(const Series& s, const std::vector<Segment>& segments) {
 }
 
 }  // namespace
-
-std::string Seconds(int64_t ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(ms) / 1000.0);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
 
 std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                 const std::vector<Series>& series, const std::vector<Mark>& failures,

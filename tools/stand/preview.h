@@ -46,7 +46,4 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                 const std::vector<Series>& series, const std::vector<Mark>& failures = {},
                 const Window& window = {});
 
-// Milliseconds as seconds, without trailing zeros: 1500 -> "1.5".
-std::string Seconds(int64_t ms);
-
 }  // namespace preview

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "channels/channel_view.h"
+#include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
 
 namespace stand {

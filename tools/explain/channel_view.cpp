@@ -1,4 +1,4 @@
-#include "channels/channel_view.h"
+#include "tools/explain/channel_view.h"
 
 #include <algorithm>
 

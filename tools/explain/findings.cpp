@@ -1,0 +1,52 @@
+#include "tools/explain/findings.h"
+
+#include <algorithm>
+
+namespace explain {
+
+void FindingList::Add(int line, Severity severity, FindingKind kind, std::string message) {
+  const auto k = static_cast<size_t>(kind);
+  if (++count_[k] <= kMostOfAKind) {
+    findings_.push_back(Finding{line, severity, std::move(message)});
+    return;
+  }
+  if (count_[k] == kMostOfAKind + 1) {
+    firstLeftOut_[k] = line;
+    worstLeftOut_[k] = severity;
+  }
+  worstLeftOut_[k] = std::max(worstLeftOut_[k], severity);
+}
+
+std::vector<Finding> FindingList::Sorted() && {
+  for (size_t k = 0; k < count_.size(); ++k) {
+    const int more = count_[k] - kMostOfAKind;
+    if (more <= 0) continue;
+    findings_.push_back(Finding{firstLeftOut_[k], worstLeftOut_[k],
+                                std::to_string(more) + " more finding" + (more == 1 ? "" : "s") +
+                                    " like the " + std::to_string(kMostOfAKind) +
+                                    " above, from this line on, are not listed"});
+  }
+  std::stable_sort(findings_.begin(), findings_.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return std::move(findings_);
+}
+
+int ExitStatusFor(const std::vector<Finding>& findings) {
+  int status = 0;
+  for (const Finding& f : findings) {
+    if (f.severity == Severity::Error) status = 2;
+    if (f.severity == Severity::Warning) status = std::max(status, 1);
+  }
+  return status;
+}
+
+std::string FormatFinding(std::string_view file, const Finding& finding) {
+  std::string out(file);
+  if (finding.line > 0) out.append(":").append(std::to_string(finding.line));
+  out.append(finding.severity == Severity::Error     ? ": error: "
+             : finding.severity == Severity::Warning ? ": warning: "
+                                                     : ": note: ");
+  return out.append(finding.message);
+}
+
+}  // namespace explain

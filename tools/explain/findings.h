@@ -1,0 +1,38 @@
+// The parts of the settings check, and the list its findings go into. For
+// the check's own files only.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/explain/settings_check.h"
+
+namespace explain {
+
+// What a finding is about, for the limit on findings of one kind.
+enum class FindingKind { OutsideSection, Section, Header, Key, Value, Channel, File, kCount };
+
+// Findings in the order they are made, at most kMostOfAKind of each kind;
+// the rest are counted, and Sorted() names how many there were.
+class FindingList {
+ public:
+  static constexpr int kMostOfAKind = 20;
+  void Add(int line, Severity severity, FindingKind kind, std::string message);
+  // Whether findings of this kind are no longer listed, only counted: a
+  // caller can then spare itself the words.
+  bool Full(FindingKind kind) const { return count_[static_cast<size_t>(kind)] >= kMostOfAKind; }
+  std::vector<Finding> Sorted() &&;
+
+ private:
+  std::vector<Finding> findings_;
+  std::array<int, static_cast<size_t>(FindingKind::kCount)> count_{};
+  std::array<int, static_cast<size_t>(FindingKind::kCount)> firstLeftOut_{};
+  std::array<Severity, static_cast<size_t>(FindingKind::kCount)> worstLeftOut_{};
+};
+
+// What the values of `file` do together, channel by channel; each finding
+// names a line of the file.
+void AddChannelFindings(const CheckedFile& file, FindingList& findings);
+
+}  // namespace explain
