@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/explain/channel_view.h"
 #include "platform/profile_file.h"
 #include "plugin/frame_driver.h"
 #include "settings/settings_file.h"
+#include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
 #include "tools/stand/preview.h"
 #include "tools/stand/recording.h"
