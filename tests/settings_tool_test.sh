@@ -112,11 +112,13 @@ fi
 run 2 "long.ini:3: error: unknown key 'PowerIndx'" check long.ini
 
 # A file of any size is checked in bounded memory, with a count of the
-# findings not listed (natively, under ulimit -v; Wine needs more address
-# space than that by itself).
+# findings not listed (natively, under ulimit -v; Wine and the sanitizers
+# reserve more address space than that by themselves).
 if [[ $moduleName == *.so ]]; then
   awk 'BEGIN { printf "[NotchValue]\r\n"; for (i = 0; i < 1000000; i++) printf "a=1\r\n[S]\r\n" }' > big.ini
-  out=$(ulimit -v 100000 && "$tool" check big.ini 2>&1)
+  limit=100000
+  [[ -n ${ASAN_OPTIONS:-}${TSAN_OPTIONS:-} ]] && limit=unlimited
+  out=$(ulimit -v $limit && "$tool" check big.ini 2>&1)
   status=$?
   ((status == 2)) && grep -q "999980 more findings like the 20 above" <<<"$out" ||
     { echo "FAILED: check of a 14 MB file under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }

@@ -82,9 +82,9 @@ frames 0 2147483647 1|asks for more than 10000000 frames by this line
 EOF_TABLE
 
 # Limits and inputs that once ran away: each refused or run in bounded time
-# and memory (natively under ulimit -v: 1 GB; Wine reserves more address
-# space than that by itself), never a crash.
-[[ $module == *.so ]] && ulimit -v 1000000
+# and memory (natively under ulimit -v: 1 GB; Wine and the sanitizers
+# reserve more address space than that by themselves), never a crash.
+[[ $module == *.so && -z ${ASAN_OPTIONS:-}${TSAN_OPTIONS:-} ]] && ulimit -v 1000000
 # A ramp over the whole 32-bit range ends exactly on its last value.
 printf 'panel 1 ramps -2147483648 to 2147483647 from -2147483648 to 2147483647\nframe -2147483648\nexpect slot 1 is -2147483648\nframe 0\nexpect slot 1 is 0\nframe 2147483647\nexpect slot 1 is 2147483647\n' > ramp.txt
 stand "$module" ramp.txt

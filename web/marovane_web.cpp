@@ -6,14 +6,18 @@
 // channel, sampling or settings rule is written again in JavaScript.
 //
 // A page has one thread; everything here runs on it. Text handed back stays
-// valid until the next call on the same preview.
+// valid until the next call on the same preview. Built with C++ exceptions
+// on, so that the module's own fallbacks (a change dropped when a queue
+// cannot grow) work here as they do in a host.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "platform/utf.h"
 #include "plugin/frame_driver.h"
 #include "settings/settings_file.h"
 #include "tools/explain/channel_view.h"
@@ -23,9 +27,14 @@
 
 namespace {
 
+// The largest settings file the page reads: far above any real one.
+constexpr size_t kLargestFile = 1 << 20;
+
 struct Preview {
   PluginSettings settings;
   std::string fileName;
+  std::string fileBytes;                       // the author's file, as dropped
+  PluginSettings fileSettings;                 // what the module read from it
   std::vector<explain::Finding> fileFindings;  // of the file as it was read
   stand::Recording frames;
   std::string text;  // what the last call handed back
@@ -67,7 +76,7 @@ std::string FileFor(const PluginSettings& settings) {
   return profile::NewFile(pass.strings);
 }
 
-const char* Hand(Preview* p, std::string text) {
+const char* Keep(Preview* p, std::string text) {
   p->text = std::move(text);
   return p->text.c_str();
 }
@@ -81,21 +90,42 @@ EMSCRIPTEN_KEEPALIVE Preview* mv_new() { return new Preview(); }
 EMSCRIPTEN_KEEPALIVE void mv_delete(Preview* p) { delete p; }
 
 // Reads a settings file over the defaults, as a module with no other file
-// reads it, and checks it.
-EMSCRIPTEN_KEEPALIVE void mv_read_ini(Preview* p, const char* bytes, int size, const char* name) {
+// reads it, and checks it; false, with nothing changed, for a file larger
+// than 1 MiB.
+EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, const char* name) {
+  if (size < 0 || static_cast<size_t>(size) > kLargestFile) return false;
   const std::string_view file(bytes, static_cast<size_t>(size));
   PluginSettings settings;
   SettingsPass pass;
   FillPass(settings, pass);
   profile::ReadInts(profile::Decode(file), pass.ints);
   TakeReadPass(pass, settings);
-  p->settings = settings;
+  p->settings = p->fileSettings = settings;
   p->fileName = name;
+  p->fileBytes.assign(file);
   p->fileFindings = explain::CheckSettingsText(file).findings;
+  return true;
 }
 
-EMSCRIPTEN_KEEPALIVE int32_t mv_get(Preview* p, int row) {
-  return row >= 0 && row < kSettingCount ? ReadRow(p->settings, kSettingRows[row]) : 0;
+// Forgets the file: the values go back to the defaults.
+EMSCRIPTEN_KEEPALIVE void mv_forget_ini(Preview* p) {
+  p->settings = p->fileSettings = PluginSettings{};
+  p->fileName.clear();
+  p->fileBytes.clear();
+  p->fileFindings.clear();
+}
+
+// How the module reads `text` as the value of a key, as JSON: the value, and
+// whether the text was empty (the value held stays), held no digits (0),
+// went past 32 bits (wrapped) or had more after the number (ignored).
+EMSCRIPTEN_KEEPALIVE const char* mv_read_value(Preview* p, const char* text) {
+  const std::optional<std::u16string> units = utf::ToUtf16(text);
+  const profile::IntReading r = profile::ReadInt(units ? *units : std::u16string(u"?"));
+  const bool rest = units && r.end < units->size();
+  return Keep(p, "{\"value\":" + std::to_string(r.value) + ",\"empty\":" +
+                     (r.empty ? "true" : "false") + ",\"digits\":" + (r.digits ? "true" : "false") +
+                     ",\"wrapped\":" + (r.wrapped ? "true" : "false") +
+                     ",\"rest\":" + (rest ? "true" : "false") + "}");
 }
 
 EMSCRIPTEN_KEEPALIVE void mv_set(Preview* p, int row, int32_t value) {
@@ -132,13 +162,30 @@ EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
       "],\"file\":" + Quoted(p->fileName) + ",\"fileFindings\":" + FindingsJson(p->fileFindings) +
       ",\"findings\":" + FindingsJson(explain::CheckSettingsText(FileFor(p->settings)).findings) +
       "}";
-  return Hand(p, std::move(json));
+  return Keep(p, std::move(json));
 }
 
-// The settings file for the values now, byte for byte as the module creates
-// it; its length in *size.
+// The settings file for the values now; its length in *size. With a file
+// read, the author's own bytes with the module's writer changing only the
+// values that differ from what it read (comments, unknown lines, order,
+// line ends and encoding kept); else byte for byte as the module creates a
+// new file.
 EMSCRIPTEN_KEEPALIVE const char* mv_file(Preview* p, int* size) {
-  p->text = FileFor(p->settings);
+  if (p->fileName.empty()) {
+    p->text = FileFor(p->settings);
+  } else {
+    SettingsPass now;
+    FillPass(p->settings, now);
+    std::vector<platform::ProfileString> changed;
+    for (int i = 0; i < kSettingCount; ++i) {
+      if (ReadRow(p->settings, kSettingRows[i]) != ReadRow(p->fileSettings, kSettingRows[i])) {
+        changed.push_back(now.strings[i]);
+      }
+    }
+    profile::ProfileText text = profile::Decode(p->fileBytes);
+    profile::WriteStrings(text, changed);
+    p->text = profile::Encode(text);
+  }
   *size = static_cast<int>(p->text.size());
   return p->text.data();
 }
@@ -182,17 +229,20 @@ EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, c
 // end open.
 EMSCRIPTEN_KEEPALIVE const char* mv_svg(Preview* p, const char* heading, double from, double to,
                                         double width) {
+  // Every double from the page is clamped before it is converted.
+  auto clamp = [](double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; };
+  constexpr double kTimes = 4294967296.0;  // past every 32-bit clock time
   preview::Window window;
-  window.width = width;
-  if (!std::isnan(from)) window.from = static_cast<int64_t>(from);
-  if (!std::isnan(to)) window.to = static_cast<int64_t>(to);
-  return Hand(p, preview::Svg(heading, stand::Times(p->frames),
+  window.width = std::isnan(width) ? 0 : clamp(width, 0, 100000);
+  if (!std::isnan(from)) window.from = static_cast<int64_t>(clamp(from, -kTimes, kTimes));
+  if (!std::isnan(to)) window.to = static_cast<int64_t>(clamp(to, -kTimes, kTimes));
+  return Keep(p, preview::Svg(heading, stand::Times(p->frames),
                               stand::ChannelSeries(p->frames, p->settings), {}, window));
 }
 
 // The last run as the stand's CSV trace.
 EMSCRIPTEN_KEEPALIVE const char* mv_trace(Preview* p) {
-  return Hand(p, stand::TraceCsv(p->frames, stand::TracedSlots(p->settings, {})));
+  return Keep(p, stand::TraceCsv(p->frames, stand::TracedSlots(p->settings, {})));
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
 // The preview page as an author uses it, in the system's Chromium: opened
-// from disk, a settings file dropped on it, a slider moved, a window drawn,
-// the file saved. The plot, the lag in words and the saved bytes must follow.
+// from disk on a phone and on a wide screen, settings files dropped on it
+// (one with notes, one far too large), a slider moved, odd numbers typed, a
+// window drawn and zoomed, the file saved. The plot, the lag in words, the
+// boxes and the saved bytes must agree, with no script error.
 // Where no browser can start, it says so and exits 77 (skipped).
 //   node page_test.js PREVIEW.html MAROVANE_SETTINGS [SCREENSHOT.png]
 "use strict";
@@ -35,24 +37,48 @@ const typed =
     console.log(`skipped: a browser cannot start here (${browserPath}): ${e.message.split("\n")[0]}`);
     process.exit(77);
   }
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1400, height: 1000 } });
-  const tab = await context.newPage();
   const problems = [];
-  tab.on("pageerror", (e) => problems.push(e.message));
-  tab.on("requestfailed", (r) => problems.push("request " + r.url()));
-  await tab.goto("file://" + path.resolve(page));
-  await tab.waitForFunction(() => window.page !== undefined);
+  const open = async (viewport) => {
+    const context = await browser.newContext({ acceptDownloads: true, viewport });
+    const tab = await context.newPage();
+    tab.on("pageerror", (e) => problems.push(e.message));
+    tab.on("requestfailed", (r) => problems.push("request " + r.url()));
+    await tab.goto("file://" + path.resolve(page));
+    await tab.waitForFunction(() => window.page !== undefined);
+    return tab;
+  };
+
+  // A phone: the controls above, the picture the screen's width less its
+  // margins, with the worked example's two channels drawn before any file.
+  const phone = await open({ width: 390, height: 844 });
+  const phoneWidth = await phone.$eval("#picture svg", (s) => s.getBoundingClientRect().width);
+  check(phoneWidth >= 300 && phoneWidth <= 390, `the picture is ${phoneWidth} px wide on a 390 px screen`);
+  check((await phone.$$("#picture path.shown")).length === 2 &&
+        (await phone.textContent("#source")).includes("worked example"),
+        "the page opens on the worked example, drawn, and says so");
+  await phone.context().close();
+
+  const tab = await open({ width: 1400, height: 1000 });
   const shownPaths = () => tab.$$eval("#picture path.shown", (ps) => ps.map((p) => p.getAttribute("d")));
   const words = () => tab.textContent("#words");
+  const saveBytes = async () => {
+    const [download] = await Promise.all([tab.waitForEvent("download"), tab.click("#save")]);
+    const saved = path.join(work, download.suggestedFilename());
+    await download.saveAs(saved);
+    return { name: download.suggestedFilename(), file: saved, bytes: fs.readFileSync(saved, "latin1") };
+  };
+  const drop = async (text, name) => {
+    const transfer = await tab.evaluateHandle(([t, n]) => {
+      const data = new DataTransfer();
+      data.items.add(new File([t], n, { type: "text/plain" }));
+      return data;
+    }, [text, name]);
+    await tab.dispatchEvent("#drop", "drop", { dataTransfer: transfer });
+  };
 
   // Drop the file on the page, as from a file manager.
-  const transfer = await tab.evaluateHandle((text) => {
-    const data = new DataTransfer();
-    data.items.add(new File([text], "Marovane.ini", { type: "text/plain" }));
-    return data;
-  }, typed);
-  await tab.dispatchEvent("#drop", "drop", { dataTransfer: transfer });
-  await tab.waitForFunction(() => document.querySelector("#findings").textContent.includes("Marovane.ini"));
+  await drop(typed, "Marovane.ini");
+  await tab.waitForFunction(() => document.querySelector("#source").textContent.includes("Showing Marovane.ini"));
   check((await tab.textContent("#findings")).includes("Marovane.ini:6: error: unknown key 'PowrIndex' in [NotchValue] is ignored; did you mean PowerIndex?"),
         "the dropped file's findings are the settings check's");
   check((await tab.inputValue("#row0")) === "51" && (await tab.inputValue("#row4")) === "400",
@@ -78,51 +104,59 @@ const typed =
   await tab.fill("#to", "6");
   const times = await tab.$$eval("#picture text.time", (ts) => ts.map((t) => parseFloat(t.textContent)));
   check(times.length > 2 && times.every((t) => t >= 3 && t <= 6), `the window holds ${times.join(" ")}`);
+  await tab.click("#zoomin");
+  check((await tab.inputValue("#from")) === "3.75" && (await tab.inputValue("#to")) === "5.25",
+        `zooming in keeps the window's middle: ${await tab.inputValue("#from")}-${await tab.inputValue("#to")}`);
 
-  // Save: the module's own layout, with the new value, read back by the tool.
-  const [download] = await Promise.all([tab.waitForEvent("download"), tab.click("#save")]);
-  const saved = path.join(work, download.suggestedFilename());
-  await download.saveAs(saved);
-  const bytes = fs.readFileSync(saved, "latin1");
-  check(download.suggestedFilename() === "Marovane.ini", "saved as Marovane.ini");
-  check(bytes.startsWith("[NotchValue]\r\nPowerIndex       =51\r\nPowerSaveDataNumber=6\r\n") &&
-        bytes.includes("Delay            =1000\r\n"), "the saved file is in the module's layout, with the new delay");
-  const dump = execFileSync(settingsTool, ["dump", saved], { encoding: "utf8" });
+  // Save: the author's own file with only the changed value.
+  let saved = await saveBytes();
+  check(saved.name === "Marovane.ini" && saved.bytes === typed.replace("Delay=400", "Delay=1000"),
+        "the saved file is the dropped one, byte for byte, but for the new delay");
+  const dump = execFileSync(settingsTool, ["dump", saved.file], { encoding: "utf8" });
   check(dump.includes("NotchValue/Delay = 1000") && dump.includes("FirstPanelValue/OutputIndex = 40"),
         "the saved file reads back as the page showed it");
 
-  // How long a slider move takes for 60 s of all four channels: the run and
-  // the picture in the page, then until the browser has drawn it.
-  await tab.fill("#from", "");
-  await tab.fill("#to", "");
-  await tab.fill("#length", "60");
-  for (const [row, value] of [[12, "8"], [11, "7"]]) await tab.fill(`#row${row}`, value);
-  const redraw = await tab.evaluate(async () => {
-    const slider = document.getElementById("row14r");
-    const handled = [], painted = [];
-    for (let i = 0; i < 21; ++i) {
-      // The move's own work (run, picture, words), then until the browser has
-      // laid out and painted it: the first task after the next frame.
-      const started = performance.now();
-      slider.value = String(500 + 10 * i);
-      slider.dispatchEvent(new Event("input", { bubbles: true }));
-      handled.push(performance.now() - started);
-      const frame = await new Promise((resolve) => requestAnimationFrame(resolve));
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      painted.push(performance.now() - frame);
-    }
-    const median = (xs) => xs.sort((a, b) => a - b)[10];
-    return { handled: median(handled), painted: median(painted) };
-  });
-  check((await shownPaths()).length === 4, "all four channels drawn for the 60 s run");
-  console.log(`a slider move on a 60 s run of four channels (3,751 frames): ${redraw.handled.toFixed(1)} ms ` +
-              `to run and draw, then ${redraw.painted.toFixed(1)} ms to lay out and paint (medians of 21)`);
+  // A file with notes, comments, unknown lines, LF line ends: all kept.
+  const noted = "; the cab of the 1000 series\n# by an author\n[NotchValue]\nPowerIndex = 20  ; slot 20\n" +
+                "Delay=300\nMyOwnKey=whatever\n\n[Extra]\nx=1\n";
+  await drop(noted, "Cab.ini");
+  await tab.waitForFunction(() => document.querySelector("#source").textContent.includes("Cab.ini"));
+  await tab.fill("#row4", "250");
+  saved = await saveBytes();
+  check(saved.name === "Cab.ini" && saved.bytes === noted.replace("Delay=300", "Delay=250"),
+        `a file with notes is saved with its notes and only the value changed: ${JSON.stringify(saved.bytes)}`);
+
+  // Boxes, picture and saved file agree on odd numbers: "1e9" reads as 1,
+  // "0.5" as 0, "2147483648" past 32 bits.
+  for (const [text, value] of [["1e9", 1], ["0.5", 0], ["2147483648", -2147483648]]) {
+    await tab.fill("#row4", text);
+    const box = await tab.inputValue("#row4"), says = await tab.textContent("#row4s");
+    saved = await saveBytes();
+    const read = execFileSync(settingsTool, ["dump", saved.file], { encoding: "utf8" });
+    const lag = await words();
+    check(box === text && says.includes(`reads ${value}`) && read.includes(`NotchValue/Delay = ${value}`) &&
+          (value < 0 || lag.includes(`power notch: power handle -> slot 20: ${value ? "0.001" : "0"}`)),
+          `"${text}": the box keeps it and says the module reads ${value} (${says}); the file holds it; the words use it`);
+  }
+
+  // A file far too large: refused with a message, and the page still works.
+  const huge = Buffer.alloc(5 * 1024 * 1024, "a=1\r\n").toString("latin1");
+  await drop(huge, "Huge.ini");
+  await tab.waitForFunction(() => document.querySelector("#status").textContent.includes("nothing was read"));
+  check((await tab.textContent("#source")).includes("Cab.ini"), "a 5 MB file is refused, the file shown stays");
+  await tab.fill("#row4", "750");
+  check((await words()).includes("power notch: power handle -> slot 20: 0.75"), "the page still works after it");
+
+  // A relay pair on one input slot shares one source.
+  await tab.click("#defaults");
+  for (const [row, value] of [[6, "1"], [7, "101"], [11, "1"], [12, "102"]]) await tab.fill(`#row${row}`, value);
+  check((await tab.$$("#inputs select")).length === 1 &&
+        (await tab.textContent("#inputs")).includes("read by the first relay and the second relay: one source for both"),
+        "two relays on one slot: one source, said so");
 
   if (screenshot) {
-    await tab.fill("#length", "20");
-    await tab.fill(`#row14r`, "1000");
-    await tab.dispatchEvent("#row14r", "input");
-    await tab.screenshot({ path: screenshot });
+    const fresh = await open({ width: 1280, height: 800 });
+    await fresh.screenshot({ path: screenshot });
   }
   check(problems.length === 0, `no script error and no request (${problems.join("; ")})`);
   await browser.close();

@@ -120,7 +120,6 @@ function randomCase(seed) {
       `Interval=${pick(intervals)}\r\nSaveDataNumber=${pick(keeps)}\r\n`).join("");
   const end = 6000, frames = { times: [], power: [], brake: [], input1: [], input2: [] };
   const d = { power: 0, brake: 0, input1: 0, input2: 0 };
-  const [in1, in2] = [pick([10, 11, 20, 30]), pick([10, 20, 30])];
   let scenario = `call SetPower 0\ncall SetBrake 0\ncall Initialize 0\n`;
   for (let t = 0; t <= end; t += 16) {
     for (const key of ["power", "brake", "input1", "input2"]) {
@@ -136,7 +135,7 @@ function randomCase(seed) {
     frames.input1.push(d.input1);
     frames.input2.push(d.input2);
   }
-  return { ini, frames, scenario, in1, in2 };
+  return { ini, frames, scenario };
 }
 
 require(path.resolve(wasmScript))().then((m) => {
