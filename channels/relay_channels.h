@@ -5,7 +5,8 @@
 // queue, which writes it once it is Delay ms old.
 //
 // State is module-wide and owned by the frame driver; both snapshots of each
-// channel live in the record itself, created at load. [frame] only.
+// channel live in the record itself, created at load. [frame], and [load] for
+// the starting entry of each queue.
 #pragma once
 
 #include <array>

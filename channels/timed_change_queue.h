@@ -4,7 +4,8 @@
 // changes; every frame the release pass writes the due entries it visits into
 // the channel's panel slot and trims history beyond the keep count. Each
 // channel owns its queue; all calls come from the host's simulation thread
-// ([frame], or [host] for the seeding done by Initialize).
+// ([frame], or [host] for the seeding done by Initialize), or from the
+// loading thread for a relay queue's starting entry ([load]).
 //
 // Storage is a ring that only grows, so removing from the front is O(1) and
 // never frees. When the ring cannot grow (memory exhausted) the change being

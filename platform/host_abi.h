@@ -1,6 +1,15 @@
 // The host's side of the plug-in boundary: the records that cross the sixteen
-// exported entry points, laid out byte for byte as the host lays them out, and
-// the one calling-convention macro every export uses.
+// exported entry points, laid out byte for byte as the host lays them out, the
+// one calling-convention macro every export uses, and the table of the entry
+// points' names.
+//
+// Thread tags used in the contracts across the module, from here up:
+//   [load]   called once, on the loading thread, while the module loads and
+//            before any entry point can be called;
+//   [host]   called on the host's simulation thread between frames;
+//   [frame]  called on the host's simulation thread inside Elapse;
+//   [attach] called by the loader on whatever thread is attaching, possibly
+//            while a frame runs on the simulation thread.
 //
 // Plain data only; nothing here allocates or touches module state.
 #pragma once
@@ -65,6 +74,42 @@ struct BeaconData {
 
 // The host's panel array: 256 slots, lent to Elapse for the length of the call.
 inline constexpr int kPanelSlots = 256;
+
+// The sixteen entry points, in one table: their names as exported, and the
+// shape of each call, in the order plugin/entry_points.h declares them.
+enum class EntryShape {
+  Nothing,      // void()
+  Version,      // int32_t(): GetPluginVersion
+  Number,       // void(int32_t)
+  VehicleSpec,  // void(VehicleSpec)
+  Frame,        // HandleCommand(VehicleState, int32_t*, int32_t*): Elapse
+  Beacon,       // void(BeaconData)
+};
+struct EntryPoint {
+  const char* name;
+  EntryShape shape;
+};
+inline constexpr EntryPoint kEntryPoints[] = {
+    {"Load", EntryShape::Nothing},
+    {"Dispose", EntryShape::Nothing},
+    {"GetPluginVersion", EntryShape::Version},
+    {"SetVehicleSpec", EntryShape::VehicleSpec},
+    {"Initialize", EntryShape::Number},
+    {"Elapse", EntryShape::Frame},
+    {"SetPower", EntryShape::Number},
+    {"SetBrake", EntryShape::Number},
+    {"SetReverser", EntryShape::Number},
+    {"KeyDown", EntryShape::Number},
+    {"KeyUp", EntryShape::Number},
+    {"HornBlow", EntryShape::Number},
+    {"DoorOpen", EntryShape::Nothing},
+    {"DoorClose", EntryShape::Nothing},
+    {"SetSignal", EntryShape::Number},
+    {"SetBeaconData", EntryShape::Beacon},
+};
+inline constexpr int kEntryPointCount =
+    static_cast<int>(sizeof kEntryPoints / sizeof kEntryPoints[0]);
+static_assert(kEntryPointCount == 16);
 
 static_assert(sizeof(VehicleSpec) == 20);
 static_assert(offsetof(VehicleSpec, BrakeNotches) == 0);

@@ -1,11 +1,7 @@
 // The sixteen entry points the host's ATS plug-in interface calls, exported
 // under their plain names with the host's calling convention.
 //
-// Thread tags used in the contracts across the module:
-//   [host]   called on the host's simulation thread between frames;
-//   [frame]  called on the host's simulation thread inside Elapse;
-//   [attach] called by the loader on whatever thread is attaching, possibly
-//            while a frame runs on the simulation thread.
+// The thread tags ([host], [frame], ...) are those of platform/host_abi.h.
 // The host calls one entry point at a time, all on its simulation thread, so
 // no entry point takes a lock of its own. None fails, reports, throws or
 // logs. None allocates, except that Elapse and Initialize may grow a delay

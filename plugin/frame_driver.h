@@ -30,7 +30,7 @@ struct ModuleState {
 };
 
 // Puts `state` into its load-time condition: a state as constructed, with the
-// relay queues' starting entries. May allocate (those entries).
+// relay queues' starting entries. [load] May allocate (those entries).
 void InitModuleState(ModuleState& state) noexcept;
 
 // One frame: builds the handle command from the latch (reverser only while

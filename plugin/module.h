@@ -19,7 +19,7 @@
 #include "settings/published_settings.h"
 
 struct LoadedModule {
-  ModuleState state;        // [host] [frame]
+  ModuleState state;        // [load] [host] [frame]
   PluginSettings settings;  // [frame] the copy of the published record the frames run on
   uint32_t seen = PublishedSettings::kNothingSeen;  // [frame] which copy that is
   PublishedSettings published;                      // [attach] writes, [frame] copies
@@ -28,7 +28,7 @@ struct LoadedModule {
 // The one module. Does not allocate.
 LoadedModule& TheModule() noexcept;
 
-// [attach] The load event, on the loading thread. May allocate.
+// [load] The load event, on the loading thread. May allocate.
 void OnProcessAttach() noexcept;
 
 // [attach] A thread attach, possibly while a frame runs on the simulation

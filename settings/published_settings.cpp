@@ -4,7 +4,10 @@
 // it stores any value and stores each value with release, so a frame that
 // loads (with acquire) even one new value also sees the sequence moved on when
 // it reads it again afterwards, and drops that copy. Every value is an atomic
-// of its own, so no load ever sees half a value either.
+// of its own, so no load ever sees half a value either. Nothing but this
+// argument checks the orders: on x86, where the race tests run, every load
+// and store is ordered anyway, so a weakened order would pass them; keep it
+// in mind on any change.
 
 PluginSettings PublishedSettings::Current() const noexcept {
   PluginSettings s;

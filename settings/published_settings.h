@@ -2,7 +2,11 @@
 // see it. A reload ([attach], on whatever thread is attaching) publishes all
 // sixteen values at once; a frame ([frame], on the host's simulation thread)
 // takes a copy of one whole publication, so every frame runs all four
-// channels on the values of one reload, never some old and some new.
+// channels on the values of one publication, never some old and some new.
+// What is whole is the publication, not the reading of the file: on Windows
+// a reload asks the profile functions sixteen times, and an author's save can
+// fall between two of them; an editor that rewrites a file in place can be
+// read half-written on any system. The next reload reads the file anew.
 //
 // A sequence counter around the record: odd while a reload writes it, moved
 // on by two per publication. A frame never waits and never allocates: when it
@@ -15,6 +19,10 @@
 #include <cstdint>
 
 #include "settings/plugin_settings.h"
+
+// A frame never waits: every load and store below is a plain instruction.
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+static_assert(std::atomic<int32_t>::is_always_lock_free);
 
 class PublishedSettings {
  public:

@@ -16,13 +16,21 @@ void TakeReadPass(const SettingsPass& pass, PluginSettings& settings) noexcept {
   for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(settings) = pass.ints[i].value;
 }
 
-bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept {
+void ReadSettingsFile(PluginSettings& settings, const char* path) noexcept {
   SettingsPass pass;
   FillPass(settings, pass);
-  if (mode == ExchangeMode::Read) {
-    platform::ProfileReadInts(path, pass.ints);
-    TakeReadPass(pass, settings);
-    return true;
-  }
+  platform::ProfileReadInts(path, pass.ints);
+  TakeReadPass(pass, settings);
+}
+
+bool CreateSettingsFile(const PluginSettings& settings, const char* path) noexcept {
+  SettingsPass pass;
+  FillPass(settings, pass);
   return platform::ProfileCreate(path, pass.strings);
+}
+
+bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept {
+  if (mode == ExchangeMode::Write) return CreateSettingsFile(settings, path);
+  ReadSettingsFile(settings, path);
+  return true;
 }

@@ -10,21 +10,29 @@
 #include "platform/platform.h"
 #include "settings/plugin_settings.h"
 
-enum class ExchangeMode { Read, Write };
+// Reads the file at `path` over `settings`: each field becomes the integer
+// stored under its key, or keeps its value when the key is missing or the
+// file cannot be read. May allocate (inside the profile functions).
+void ReadSettingsFile(PluginSettings& settings, const char* path) noexcept;
 
-// Read: each field becomes the integer stored under its key, or keeps its
-// value when the key is missing or the file cannot be read; returns true.
-// Write: creates the file, each key holding its field's value in decimal
+// Creates the file at `path`, each key holding its field's value in decimal
 // ("%d"), and never touches a file that exists (the module only ever writes
-// a file it found missing, and a file the author saved meanwhile wins);
-// returns whether the new file is in place. The module ignores the result.
+// a file it found missing, and a file the author saved meanwhile wins).
+// Returns whether the new file is in place; the module ignores it. May
+// allocate.
+bool CreateSettingsFile(const PluginSettings& settings, const char* path) noexcept;
+
+// The one operation of the settings file, as a mode: Read is
+// ReadSettingsFile and returns true, Write is CreateSettingsFile.
+enum class ExchangeMode { Read, Write };
 bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept;
 
 // One pass over the table as entries for the profile functions, in table
 // order: `ints` hold the record's values (a read pass replaces them with what
 // the file holds), `strings` their decimal texts (what a write pass writes).
 // For the exchange above, and for tools that hold a file's bytes rather than
-// its path. Does not allocate.
+// its path. Does not allocate; a pass is about 1 KB (0.7 KB on 32-bit), on
+// the caller's stack.
 struct SettingsPass {
   platform::ProfileInt ints[kSettingCount];
   char texts[kSettingCount][12];

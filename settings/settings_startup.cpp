@@ -21,7 +21,7 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
 bool LoadSettings(PluginSettings& settings, const char* path) noexcept {
   if (path == nullptr || *path == '\0') path = PluginSettings::DefaultSettingsPath;
   if (!platform::PathExists(path)) return false;
-  ExchangeSettings(settings, path, ExchangeMode::Read);
+  ReadSettingsFile(settings, path);
   return true;
 }
 
@@ -47,7 +47,7 @@ void ReloadBesideModule(PluginSettings& settings, const char* modulePath) noexce
     std::string path;
     if (!SettingsPathFor(modulePath, path)) return;
     if (!LoadSettings(settings, path.c_str())) {
-      ExchangeSettings(settings, path.c_str(), ExchangeMode::Write);
+      CreateSettingsFile(settings, path.c_str());
     }
   } catch (...) {
     // Out of memory while building the path: keep the values held.

@@ -23,7 +23,7 @@
 bool LoadSettings(PluginSettings& settings, const char* path) noexcept;
 
 // The module's settings path: the module path with the ending of its file
-// name, ".dll" in any case or ".so", turned into ".ini". False when the file
+// name, ".dll" or ".so" in any case, turned into ".ini". False when the file
 // name has neither ending, so that no file is ever read or created under a
 // name other than the module's own. May allocate.
 bool SettingsPathFor(std::string_view modulePath, std::string& out);

@@ -101,13 +101,4 @@ TEST(FrameDriver, RelayNeedsBothSlotsValid) {
   EXPECT_EQ(h.panel[21], 0);
 }
 
-TEST(FrameDriver, StartsWithTheLoadTimeState) {
-  Harness h;
-  EXPECT_EQ(h.state.latch.brake, 0);
-  EXPECT_FALSE(h.state.latch.doorsClosed);
-  EXPECT_EQ(h.state.latch.lastFrameTime, 0);
-  EXPECT_EQ(Entries(h.state.firstRelay.queue), (EntryList{{0, 0}}));
-  EXPECT_EQ(Entries(h.state.secondRelay.queue), (EntryList{{0, 0}}));
-}
-
 }  // namespace

@@ -68,10 +68,8 @@ TEST(Module, ExportsTheSixteenEntryPoints) {
   TempDir dir;
   Module m(dir);
   ASSERT_NE(m.handle, nullptr);
-  for (const char* name : {"Load", "Dispose", "GetPluginVersion", "SetVehicleSpec", "Initialize",
-                           "Elapse", "SetPower", "SetBrake", "SetReverser", "KeyDown", "KeyUp",
-                           "HornBlow", "DoorOpen", "DoorClose", "SetSignal", "SetBeaconData"}) {
-    EXPECT_NE(dlsym(m.handle, name), nullptr) << name;
+  for (const EntryPoint& entry : kEntryPoints) {
+    EXPECT_NE(dlsym(m.handle, entry.name), nullptr) << entry.name;
   }
   EXPECT_EQ(m.GetPluginVersion(), 131072);
 }
@@ -234,15 +232,7 @@ TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
   TempDir dir;
   Module m(dir);
   const std::string ini = dir / "Marovane.ini";
-  const std::string files[] = {
-      "[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\nDelay=0\r\nInterval=0\r\n"
-      "[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\nDelay=0\r\nInterval=0\r\n"
-      "[SecondPanelValue]\r\nInputIndex=30\r\nOutputIndex=31\r\nDelay=0\r\nInterval=0\r\n",
-      "[NotchValue]\r\nPowerIndex=110\r\nBrakeIndex=111\r\nDelay=0\r\nInterval=0\r\n"
-      "[FirstPanelValue]\r\nInputIndex=120\r\nOutputIndex=121\r\nDelay=0\r\nInterval=0\r\n"
-      "[SecondPanelValue]\r\nInputIndex=130\r\nOutputIndex=131\r\nDelay=0\r\nInterval=0\r\n"};
-  const std::vector<int> slots[] = {{10, 11, 21, 31}, {110, 111, 121, 131}};
-  WriteFile(ini, files[0]);
+  WriteFile(ini, kRaceFiles[0]);
   std::thread([&] { m.GetPluginVersion(); }).join();
   m.Initialize(0);
 
@@ -251,7 +241,7 @@ TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
   std::thread attaches([&] {
     const std::string next = dir / "next.tmp";
     for (int round = 1; !done.load(); ++round) {
-      WriteFile(next, files[round % 2]);
+      WriteFile(next, kRaceFiles[round % 2]);
       std::filesystem::rename(next, ini);
       std::thread([&] { m.GetPluginVersion(); }).join();
       ++reloads;
@@ -261,14 +251,14 @@ TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
   int onEach[2] = {0, 0};
   for (int32_t t = 16; t < 100000 * 16 || reloads.load() < 300; t += 16) {
     panel.fill(-5);
-    for (int input : {20, 30, 120, 130}) panel[input] = 7;
+    for (int input : kRaceInputs) panel[input] = 7;
     const std::array<int32_t, kPanelSlots> before = panel;
     m.Frame(t, panel);
     std::vector<int> written;
     for (int slot = 0; slot < kPanelSlots; ++slot) {
       if (panel[slot] != before[slot]) written.push_back(slot);
     }
-    const int file = written == slots[0] ? 0 : written == slots[1] ? 1 : -1;
+    const int file = written == kRaceSlots[0] ? 0 : written == kRaceSlots[1] ? 1 : -1;
     ASSERT_NE(file, -1) << "the frame at " << t << " wrote " << testing::PrintToString(written);
     ++onEach[file];
   }

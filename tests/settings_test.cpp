@@ -18,23 +18,6 @@
 
 namespace {
 
-TEST(SettingRows, FollowTheFileOrderWithExactKeys) {
-  ASSERT_EQ(kSettingCount, 16);
-  const char* keys[] = {"PowerIndex       ",   "PowerSaveDataNumber", "BrakeIndex       ",
-                        "BrakeSaveDataNumber", "Delay            ",   "Interval         ",
-                        "InputIndex       ",   "OutputIndex      ",   "SaveDataNumber   ",
-                        "Delay            ",   "Interval         "};
-  for (int i = 0; i < 16; ++i) {
-    const int k = i < 6 ? i : 6 + (i - 6) % 5;
-    EXPECT_STREQ(kSettingRows[i].key, keys[k]) << i;
-    EXPECT_STREQ(kSettingRows[i].section, i < 6    ? "NotchValue"
-                                          : i < 11 ? "FirstPanelValue"
-                                                   : "SecondPanelValue");
-  }
-  EXPECT_EQ(Defaults(), (std::vector<int32_t>{999, 6, 999, 9, 750, 150, 999, 999, 4, 750, 150, 999,
-                                              999, 4, 750, 150}));
-}
-
 struct EditCase {
   const char* name;
   std::string before;
@@ -321,22 +304,6 @@ TEST_F(Startup, HandTypedFileIsNeverRewritten) {
 
 namespace {
 
-// Two complete settings files whose four channels write different slots, so
-// that a frame's written slots tell which file it ran on.
-const std::string kFileA =
-    "[NotchValue]\r\nPowerIndex=10\r\nPowerSaveDataNumber=1\r\nBrakeIndex=11\r\n"
-    "BrakeSaveDataNumber=1\r\nDelay=0\r\nInterval=0\r\n"
-    "[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\nSaveDataNumber=1\r\nDelay=0\r\n"
-    "Interval=0\r\n[SecondPanelValue]\r\nInputIndex=30\r\nOutputIndex=31\r\nSaveDataNumber=1\r\n"
-    "Delay=0\r\nInterval=0\r\n";
-const std::string kFileB =
-    "[NotchValue]\r\nPowerIndex=110\r\nPowerSaveDataNumber=2\r\nBrakeIndex=111\r\n"
-    "BrakeSaveDataNumber=2\r\nDelay=-1\r\nInterval=-1\r\n"
-    "[FirstPanelValue]\r\nInputIndex=120\r\nOutputIndex=121\r\nSaveDataNumber=2\r\nDelay=-1\r\n"
-    "Interval=-1\r\n[SecondPanelValue]\r\nInputIndex=130\r\nOutputIndex=131\r\n"
-    "SaveDataNumber=2\r\nDelay=-1\r\nInterval=-1\r\n";
-const std::vector<int> kSlotsA{10, 11, 21, 31}, kSlotsB{110, 111, 121, 131};
-
 // Publications of two records in a tight loop race copies on another thread:
 // every copy must be one record whole, and the copies must see both.
 TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
@@ -380,7 +347,7 @@ TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
 // some on the old and some on the new. Under ThreadSanitizer this must also
 // report nothing.
 TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
-  WriteFile(moduleIni, kFileA);
+  WriteFile(moduleIni, kRaceFiles[0]);
   Load();
   PublishedSettings published;
   published.Publish(settings);
@@ -389,7 +356,7 @@ TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
   std::thread attaches([&] {
     const std::string next = module / "next.ini";
     for (int round = 1; !done.load(); ++round) {
-      WriteFile(next, round % 2 ? kFileB : kFileA);
+      WriteFile(next, round % 2 ? kRaceFiles[1] : kRaceFiles[0]);
       std::filesystem::rename(next, moduleIni);  // the author saves the whole file
       PluginSettings s = published.Current();
       ReloadBesideModule(s, modulePath.c_str());
@@ -405,16 +372,16 @@ TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
   for (int32_t t = 0; t < 200000 * 16 || reloads.load() < 500; t += 16) {
     published.Refresh(h.settings, seen);
     h.panel.fill(kUntouched);
-    for (int input : {20, 30, 120, 130}) h.panel[input] = 7;  // what the relays copy
+    for (int input : kRaceInputs) h.panel[input] = 7;  // what the relays copy
     const std::array<int32_t, kPanelSlots> before = h.panel;
     h.Frame(t);
     std::vector<int> written;
     for (int slot = 0; slot < kPanelSlots; ++slot) {
       if (h.panel[slot] != before[slot]) written.push_back(slot);
     }
-    ASSERT_TRUE(written == kSlotsA || written == kSlotsB)
+    ASSERT_TRUE(written == kRaceSlots[0] || written == kRaceSlots[1])
         << "the frame at " << t << " wrote slots " << testing::PrintToString(written);
-    (written == kSlotsA ? framesOnA : framesOnB)++;
+    (written == kRaceSlots[0] ? framesOnA : framesOnB)++;
   }
   done = true;
   attaches.join();

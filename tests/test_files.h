@@ -71,3 +71,21 @@ inline constexpr char kDefaultFile[] =
     "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n"
     "[SecondPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
     "SaveDataNumber   =4\r\nDelay            =750\r\nInterval         =150\r\n";
+
+// Two complete settings files whose four channels write different slots, so
+// that the slots a frame writes tell which file it ran on, for the races of
+// reloads against frames. With the relays' inputs (20, 30, 120, 130) holding
+// a value, a frame on file i writes exactly kRaceSlots[i].
+inline const std::string kRaceFiles[2] = {
+    "[NotchValue]\r\nPowerIndex=10\r\nPowerSaveDataNumber=1\r\nBrakeIndex=11\r\n"
+    "BrakeSaveDataNumber=1\r\nDelay=0\r\nInterval=0\r\n"
+    "[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\nSaveDataNumber=1\r\nDelay=0\r\n"
+    "Interval=0\r\n[SecondPanelValue]\r\nInputIndex=30\r\nOutputIndex=31\r\nSaveDataNumber=1\r\n"
+    "Delay=0\r\nInterval=0\r\n",
+    "[NotchValue]\r\nPowerIndex=110\r\nPowerSaveDataNumber=2\r\nBrakeIndex=111\r\n"
+    "BrakeSaveDataNumber=2\r\nDelay=-1\r\nInterval=-1\r\n"
+    "[FirstPanelValue]\r\nInputIndex=120\r\nOutputIndex=121\r\nSaveDataNumber=2\r\nDelay=-1\r\n"
+    "Interval=-1\r\n[SecondPanelValue]\r\nInputIndex=130\r\nOutputIndex=131\r\n"
+    "SaveDataNumber=2\r\nDelay=-1\r\nInterval=-1\r\n"};
+inline const std::vector<int> kRaceSlots[2] = {{10, 11, 21, 31}, {110, 111, 121, 131}};
+inline constexpr int kRaceInputs[] = {20, 30, 120, 130};

@@ -102,7 +102,10 @@ TEST(TimedChangeQueue, DueEntryIsWrittenOnEveryFrameWhileItStays) {
   }
 }
 
-TEST(TimedChangeQueue, WorkedExamplesRunAsConsecutivePasses) {
+// The table starts each pass from a fresh queue; here one queue lives
+// through both worked examples, drains to empty and is used again, as a
+// channel's queue is for the life of the module.
+TEST(TimedChangeQueue, OneQueueThroughBothWorkedExamplesAndBeyond) {
   TimedChangeQueue q = QueueOf({{100, 2}, {150, 3}});
   int32_t slot = kUntouched;
   q.ReleaseDue(950, 750, 1, slot);
@@ -110,6 +113,19 @@ TEST(TimedChangeQueue, WorkedExamplesRunAsConsecutivePasses) {
   q.ReleaseDue(966, 750, 1, slot);
   EXPECT_EQ(slot, 3);
   EXPECT_EQ(Entries(q), (EntryList{{150, 3}}));
+  for (int32_t v : {'a', 'b', 'c'}) ASSERT_TRUE(q.AppendChange(2000, v));
+  // 3 is written and leaves, a slides to the front unvisited, b is written
+  // and a leaves: the wrapped ring keeps b and c.
+  q.ReleaseDue(2000, 0, 0, slot);
+  EXPECT_EQ(slot, 'b');
+  EXPECT_EQ(Entries(q), (EntryList{{2000, 'b'}, {2000, 'c'}}));
+  q.ReleaseDue(2000, 0, 0, slot);
+  q.ReleaseDue(2000, 0, 0, slot);
+  EXPECT_EQ(Entries(q), EntryList{});
+  EXPECT_EQ(slot, 'c');
+  ASSERT_TRUE(q.AppendChange(3000, 9));
+  q.ReleaseDue(3000, 0, 0, slot);
+  EXPECT_EQ(slot, 9);
 }
 
 TEST(TimedChangeQueue, GrowsPastItsRingAndKeepsOrderAfterWrapping) {

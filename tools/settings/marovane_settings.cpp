@@ -167,7 +167,7 @@ void CrossCheck(const std::string& path, const PluginSettings& before,
     return;
   }
   PluginSettings module = before;
-  ExchangeSettings(module, path.c_str(), ExchangeMode::Read);
+  ReadSettingsFile(module, path.c_str());
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
     const int32_t mine = ReadRow(checked.settings, row), theirs = ReadRow(module, row);
@@ -283,7 +283,7 @@ int Dump(const std::vector<std::string>& files) {
   for (const std::string& given : files) {
     const std::string path = Absolute(given);
     RequireSettingsFile(path);  // there, or a failure that says so
-    ExchangeSettings(s, path.c_str(), ExchangeMode::Read);
+    ReadSettingsFile(s, path.c_str());
   }
   for (const SettingRow& row : kSettingRows) {
     std::printf("%s/%s = %d\n", row.section, row.name, static_cast<int>(ReadRow(s, row)));
@@ -353,7 +353,7 @@ int Write(const std::string& given, bool force) {
   const fs::path fresh = exists ? path.parent_path() / (Utf8Of(path.filename()) + ".marovane-" +
                                                         std::to_string(seed()) + ".new")
                                 : path;
-  if (!ExchangeSettings(defaults, Utf8Of(fresh).c_str(), ExchangeMode::Write)) {
+  if (!CreateSettingsFile(defaults, Utf8Of(fresh).c_str())) {
     throw Failure{"cannot create " + given + ": " + WhyNoFileIn(path.parent_path())};
   }
   if (exists) {
@@ -367,7 +367,7 @@ int Write(const std::string& given, bool force) {
   }
   PluginSettings readBack;
   for (const SettingRow& row : kSettingRows) row.field(readBack) = ~row.defaultValue;
-  ExchangeSettings(readBack, Utf8Of(path).c_str(), ExchangeMode::Read);
+  ReadSettingsFile(readBack, Utf8Of(path).c_str());
   if (Values(readBack) != Values(defaults)) {
     throw Failure{given + " was written but does not read back as the defaults"};
   }

@@ -17,25 +17,24 @@ namespace fs = std::filesystem;
 using tools::PathOf;
 using tools::Utf8Of;
 
-// The sixteen entry points as the host declares them.
-struct Runner::EntryPoints {
-  void(MAROVANE_CALL* Load)();
-  void(MAROVANE_CALL* Dispose)();
-  int32_t(MAROVANE_CALL* GetPluginVersion)();
-  void(MAROVANE_CALL* SetVehicleSpec)(VehicleSpec);
-  void(MAROVANE_CALL* Initialize)(int32_t);
-  HandleCommand(MAROVANE_CALL* Elapse)(VehicleState, int32_t*, int32_t*);
-  void(MAROVANE_CALL* SetPower)(int32_t);
-  void(MAROVANE_CALL* SetBrake)(int32_t);
-  void(MAROVANE_CALL* SetReverser)(int32_t);
-  void(MAROVANE_CALL* KeyDown)(int32_t);
-  void(MAROVANE_CALL* KeyUp)(int32_t);
-  void(MAROVANE_CALL* HornBlow)(int32_t);
-  void(MAROVANE_CALL* DoorOpen)();
-  void(MAROVANE_CALL* DoorClose)();
-  void(MAROVANE_CALL* SetSignal)(int32_t);
-  void(MAROVANE_CALL* SetBeaconData)(BeaconData);
-};
+// The function types of the entry points' shapes, as the host declares them.
+using NothingFn = void(MAROVANE_CALL*)();
+using VersionFn = int32_t(MAROVANE_CALL*)();
+using NumberFn = void(MAROVANE_CALL*)(int32_t);
+using VehicleSpecFn = void(MAROVANE_CALL*)(VehicleSpec);
+using FrameFn = HandleCommand(MAROVANE_CALL*)(VehicleState, int32_t*, int32_t*);
+using BeaconFn = void(MAROVANE_CALL*)(BeaconData);
+
+// Where an entry point stands in kEntryPoints, worked out while compiling.
+constexpr int EntryIndex(std::string_view name) {
+  for (int i = 0; i < kEntryPointCount; ++i) {
+    if (name == kEntryPoints[i].name) return i;
+  }
+  return -1;
+}
+constexpr int kElapse = EntryIndex("Elapse");
+constexpr int kGetPluginVersion = EntryIndex("GetPluginVersion");
+static_assert(kElapse >= 0 && kGetPluginVersion >= 0);
 
 namespace {
 
@@ -158,7 +157,6 @@ Runner::Runner(const std::string& module, const RunOptions& options)
 
 Runner::~Runner() {
   if (module_ != nullptr) host::CloseModule(module_);
-  delete api_;
   std::error_code ignored;
   fs::current_path(previousCwd_, ignored);
 }
@@ -236,7 +234,8 @@ void Runner::Do(const Step& step) {
     fs::create_directory(SettingsFilePath(directory->file));
   } else if (std::holds_alternative<stand::Thread>(a)) {
     Load();
-    host::RunThread([](void* api) { static_cast<EntryPoints*>(api)->GetPluginVersion(); }, api_);
+    host::RunThread([](void* version) { reinterpret_cast<VersionFn>(version)(); },
+                    entries_[kGetPluginVersion]);
   } else if (const auto* trace = std::get_if<Trace>(&a)) {
     for (int slot : trace->slots) Name(slot);
   } else {
@@ -257,57 +256,42 @@ void Runner::Load() {
     }
     Fail("cannot load " + source_ + ": " + error);
   }
-  api_ = new EntryPoints{};
-  std::vector<std::string> missing;
-  auto bind = [&](auto& entry, const char* name) {
-    entry =
-        reinterpret_cast<std::remove_reference_t<decltype(entry)>>(host::FindEntry(module_, name));
-    if (entry == nullptr) missing.push_back(name);
-  };
-  bind(api_->Load, "Load");
-  bind(api_->Dispose, "Dispose");
-  bind(api_->GetPluginVersion, "GetPluginVersion");
-  bind(api_->SetVehicleSpec, "SetVehicleSpec");
-  bind(api_->Initialize, "Initialize");
-  bind(api_->Elapse, "Elapse");
-  bind(api_->SetPower, "SetPower");
-  bind(api_->SetBrake, "SetBrake");
-  bind(api_->SetReverser, "SetReverser");
-  bind(api_->KeyDown, "KeyDown");
-  bind(api_->KeyUp, "KeyUp");
-  bind(api_->HornBlow, "HornBlow");
-  bind(api_->DoorOpen, "DoorOpen");
-  bind(api_->DoorClose, "DoorClose");
-  bind(api_->SetSignal, "SetSignal");
-  bind(api_->SetBeaconData, "SetBeaconData");
+  std::string missing;
+  for (int i = 0; i < kEntryPointCount; ++i) {
+    entries_[i] = host::FindEntry(module_, kEntryPoints[i].name);
+    if (entries_[i] == nullptr)
+      missing += (missing.empty() ? "" : " ") + std::string(kEntryPoints[i].name);
+  }
   if (!missing.empty()) {
-    std::string names;
-    for (const std::string& m : missing) names += (names.empty() ? "" : " ") + m;
-    throw ScenarioError(source_ + " is not a usable module: it lacks the entry point(s) " + names);
+    throw ScenarioError(source_ + " is not a usable module: it lacks the entry point(s) " +
+                        missing);
   }
 }
 
 void Runner::CallEntry(const Call& call) {
   Load();
-  const std::string& name = call.name;
+  void* const entry = entries_[call.entry];
   const int32_t arg = call.arg;
-  EntryPoints& api = *api_;
-  if (name == "Load") api.Load();
-  if (name == "Dispose") api.Dispose();
-  if (name == "GetPluginVersion") api.GetPluginVersion();
-  if (name == "SetVehicleSpec") api.SetVehicleSpec(VehicleSpec{arg, 5, 1, 2, 10});
-  if (name == "Initialize") api.Initialize(arg);
-  if (name == "Elapse") Frame(arg);
-  if (name == "SetPower") api.SetPower(arg);
-  if (name == "SetBrake") api.SetBrake(arg);
-  if (name == "SetReverser") api.SetReverser(arg);
-  if (name == "KeyDown") api.KeyDown(arg);
-  if (name == "KeyUp") api.KeyUp(arg);
-  if (name == "HornBlow") api.HornBlow(arg);
-  if (name == "DoorOpen") api.DoorOpen();
-  if (name == "DoorClose") api.DoorClose();
-  if (name == "SetSignal") api.SetSignal(arg);
-  if (name == "SetBeaconData") api.SetBeaconData(BeaconData{arg, 0, 100.0f, 0});
+  switch (kEntryPoints[call.entry].shape) {
+    case EntryShape::Nothing:
+      reinterpret_cast<NothingFn>(entry)();
+      break;
+    case EntryShape::Version:
+      reinterpret_cast<VersionFn>(entry)();
+      break;
+    case EntryShape::Number:
+      reinterpret_cast<NumberFn>(entry)(arg);
+      break;
+    case EntryShape::VehicleSpec:
+      reinterpret_cast<VehicleSpecFn>(entry)(VehicleSpec{arg, 5, 1, 2, 10});
+      break;
+    case EntryShape::Frame:
+      Frame(arg);
+      break;
+    case EntryShape::Beacon:
+      reinterpret_cast<BeaconFn>(entry)(BeaconData{arg, 0, 100.0f, 0});
+      break;
+  }
 }
 
 namespace {
@@ -315,7 +299,8 @@ namespace {
 // The clock time of a step that runs a frame, if it is one.
 std::optional<int32_t> FrameTime(const Action& action) {
   if (const auto* frame = std::get_if<stand::Frame>(&action)) return frame->time;
-  if (const auto* call = std::get_if<Call>(&action); call != nullptr && call->name == "Elapse") {
+  if (const auto* call = std::get_if<Call>(&action);
+      call != nullptr && kEntryPoints[call->entry].shape == EntryShape::Frame) {
     return call->arg;
   }
   return std::nullopt;
@@ -396,7 +381,7 @@ void Runner::ElapseAt(int32_t now) {
   VehicleState state{};
   state.Time = now;
   const Panel before = panel_;
-  command_ = api_->Elapse(state, panel_.data(), sound_.data());
+  command_ = reinterpret_cast<FrameFn>(entries_[kElapse])(state, panel_.data(), sound_.data());
   lastFrame_ = now;
   ++frames_;
   recording_.Add(now, command_, before, panel_);
@@ -419,7 +404,8 @@ void Runner::ElapseAt(int32_t now) {
 void Runner::Check(const Step& step) {
   if (std::holds_alternative<ExpectVersion>(step.action)) Load();
   if (const auto* slot = std::get_if<ExpectSlot>(&step.action)) Name(slot->slot);
-  const World world{panel_, placed_, command_, [&] { return api_->GetPluginVersion(); },
+  const World world{panel_, placed_, command_,
+                    [&] { return reinterpret_cast<VersionFn>(entries_[kGetPluginVersion])(); },
                     [&](const std::string& name) {
                       if (name == "settings") return settingsPath_;
                       if (name == "cwd-settings") return cwdDir_ / "Marovane.ini";

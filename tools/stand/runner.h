@@ -76,7 +76,6 @@ class Runner {
   PluginSettings SettingsNow() const;
 
  private:
-  struct EntryPoints;
   struct Ramp {
     int slot;
     int32_t first, last, from, to;
@@ -113,7 +112,8 @@ class Runner {
   std::filesystem::path moduleDir_, cwdDir_, modulePath_, settingsPath_, previousCwd_;
 
   void* module_ = nullptr;
-  EntryPoints* api_ = nullptr;
+  // The module's entry points, in the order of kEntryPoints.
+  std::array<void*, kEntryPointCount> entries_{};
   std::array<int32_t, kPanelSlots> panel_{};
   std::array<int32_t, kPanelSlots> placed_{};  // what the scenario put into each slot
   std::array<int32_t, 256> sound_{};

@@ -72,16 +72,6 @@ class Words {
   size_t next_ = 0;
 };
 
-constexpr std::array<const char*, 5> kNoArgument = {"Load", "Dispose", "GetPluginVersion",
-                                                    "DoorOpen", "DoorClose"};
-constexpr std::array<const char*, 11> kOneArgument = {
-    "SetVehicleSpec", "Initialize", "Elapse",   "SetPower",  "SetBrake",     "SetReverser",
-    "KeyDown",        "KeyUp",      "HornBlow", "SetSignal", "SetBeaconData"};
-
-bool In(const std::string& word, const auto& names) {
-  return std::find(names.begin(), names.end(), word) != names.end();
-}
-
 // Does the action this line starts take a block of lines up to "end"?
 bool TakesBlock(const std::vector<std::string>& w) {
   size_t i = 0;
@@ -157,11 +147,16 @@ Action ParseAction(Words& w, std::vector<std::string>& block) {
   if (verb == "load") return Load{};
   if (verb == "thread") return Thread{};
   if (verb == "call") {
-    Call c{w.Word("an entry point"), 0};
-    if (In(c.name, kOneArgument)) {
+    const std::string name = w.Word("an entry point");
+    const auto* entry = std::find_if(std::begin(kEntryPoints), std::end(kEntryPoints),
+                                     [&](const EntryPoint& e) { return name == e.name; });
+    if (entry == std::end(kEntryPoints)) w.Fail("no entry point named \"" + name + "\"");
+    Call c{static_cast<int>(entry - kEntryPoints), 0};
+    // Every entry point with arguments takes one number from a scenario: the
+    // clock time for Elapse, the brake notches of a vehicle, a beacon's type.
+    const EntryShape shape = entry->shape;
+    if (shape != EntryShape::Nothing && shape != EntryShape::Version) {
       c.arg = w.Number("the entry point's argument");
-    } else if (!In(c.name, kNoArgument)) {
-      w.Fail("no entry point named \"" + c.name + "\"");
     }
     return c;
   }
@@ -297,7 +292,8 @@ Scenario ParseScenario(std::string_view text, const std::string& name) {
 
 uint64_t FramesAskedFor(const Action& action) {
   if (std::holds_alternative<Frame>(action)) return 1;
-  if (const auto* call = std::get_if<Call>(&action); call != nullptr && call->name == "Elapse") {
+  if (const auto* call = std::get_if<Call>(&action);
+      call != nullptr && kEntryPoints[call->entry].shape == EntryShape::Frame) {
     return 1;
   }
   if (const auto* frames = std::get_if<Frames>(&action)) {

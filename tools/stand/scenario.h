@@ -24,8 +24,8 @@ enum class SettingsFile { Module, CurrentFolder };
 
 struct Load {};
 struct Call {
-  std::string name;  // an entry point
-  int32_t arg = 0;   // for the entry points that take one
+  int entry;        // index into kEntryPoints
+  int32_t arg = 0;  // for the entry points that take one
 };
 struct Frame {
   int32_t time;
