@@ -3,7 +3,7 @@
 # that is already there. Run as root.
 set -euo pipefail
 
-packages=(cmake g++ make zip unzip libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
+packages=(cmake g++ make zip unzip libgtest-dev libbenchmark-dev clang-14 clang-format libclang-rt-14-dev
           g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
           binutils-mingw-w64-x86-64 wine wine64 wine32:i386 emscripten node-acorn chromium)
 # npm comes with some Node.js packages and on its own in Debian's.

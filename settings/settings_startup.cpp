@@ -5,8 +5,6 @@
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 
-namespace {
-
 bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
   const std::string_view tail = name.substr(name.size() - ending.size());
@@ -15,8 +13,6 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   }
   return true;
 }
-
-}  // namespace
 
 bool LoadSettings(PluginSettings& settings, const char* path) noexcept {
   if (path == nullptr || *path == '\0') path = PluginSettings::DefaultSettingsPath;

@@ -28,6 +28,11 @@ bool LoadSettings(PluginSettings& settings, const char* path) noexcept;
 // name other than the module's own. May allocate.
 bool SettingsPathFor(std::string_view modulePath, std::string& out);
 
+// Whether `name` ends in `ending` (lower-case ASCII) in any case: how the
+// endings above are matched, and how the tools tell a settings file (".ini").
+// Does not allocate.
+bool EndsWithNoCase(std::string_view name, std::string_view ending);
+
 // Load-time stage: reads "./Marovane.ini" over the defaults if it exists.
 void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept;
 

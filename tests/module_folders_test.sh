@@ -21,14 +21,8 @@ shift 2
 runner=("$@")
 # The runner is called from other folders.
 [[ ${#runner[@]} -gt 0 && -e ${runner[0]} ]] && runner[0]=$(realpath "${runner[0]}")
-base=$(mktemp -d)
-trap 'rm -rf "$base"' EXIT
-
-failed=0
-fail() {
-  echo "FAILED: $*"
-  failed=$((failed + 1))
-}
+source "$(dirname "$0")/test_lib.sh"
+base=$work
 
 # A folder under $1 whose module path, as Windows spells it ("Z:" and the
 # path), is exactly $2 characters long for a module named $3.
@@ -124,5 +118,4 @@ out=$(cd "$cwd" && env LC_ALL=C.UTF-8 ${runner[@]+"${runner[@]}"} "$host" "$(win
 grep -q '^PowerIndex *=77' "$folder/Marovane.ini" 2>/dev/null ||
   fail "current folder: its values were not copied into the new file beside the module"
 
-((failed == 0)) && echo "the module read and created its own file in every folder, and nothing else"
-((failed == 0))
+finish "the module read and created its own file in every folder, and nothing else"

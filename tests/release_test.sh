@@ -8,13 +8,7 @@
 #   release_test.sh
 set -uo pipefail
 cd "$(dirname "$0")/.."
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() {
-  echo "FAILED: $*"
-  failed=$((failed + 1))
-}
+source tests/test_lib.sh
 
 version=$(cat build/windows-x86/version.txt)
 name=Marovane-$version
@@ -98,5 +92,4 @@ if scripts/wine.sh can 32 2>/dev/null; then
     fail "the 32-bit stand given the 64-bit DLL said: $out"
 fi
 
-((failed == 0)) && echo "the release is whole, the same when built again, and as its README says"
-((failed == 0))
+finish "the release is whole, the same when built again, and as its README says"

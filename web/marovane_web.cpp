@@ -22,6 +22,7 @@
 #include "settings/settings_file.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
+#include "tools/explain/words.h"
 #include "tools/stand/preview.h"
 #include "tools/stand/recording.h"
 
@@ -106,6 +107,9 @@ EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, c
   p->fileFindings = explain::CheckSettingsText(file).findings;
   return true;
 }
+
+// The frame period the tools draw with, ms: the page runs its frames on it.
+EMSCRIPTEN_KEEPALIVE int32_t mv_frame_period() { return explain::kFramePeriod; }
 
 // Forgets the file: the values go back to the defaults.
 EMSCRIPTEN_KEEPALIVE void mv_forget_ini(Preview* p) {

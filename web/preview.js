@@ -5,7 +5,6 @@
 // the picture the stand draws, and writing the file back.
 "use strict";
 
-const FRAME_MS = 16;  // one frame every 16 ms, as a host at 60 frames a second
 const LONGEST_RUN_S = 600;
 const LARGEST_FILE = 1 << 20;  // bytes; a settings file is a few hundred
 const KIND = { slot: 0, keep: 1, delay: 2, interval: 3 };
@@ -103,6 +102,7 @@ class Page {
   attach(module) {
     this.m = module;
     this.preview = module._mv_new();
+    this.framePeriod = module._mv_frame_period();  // ms, as the tools draw frames
   }
 
   call(name, ...args) { return this.m["_mv_" + name](this.preview, ...args); }
@@ -471,7 +471,7 @@ class Page {
     this.buildInputs(d.channels);
     this.readInputs();
     const length = this.length();
-    const frames = Math.floor((length * 1000) / FRAME_MS) + 1;
+    const frames = Math.floor((length * 1000) / this.framePeriod) + 1;
     const power = parseSteps($("power").value), brake = parseSteps($("brake").value);
     $("powerReads").textContent = power.problems.join("; ");
     $("brakeReads").textContent = brake.problems.join("; ");
@@ -483,7 +483,7 @@ class Page {
     const arrays = ["times", "power", "brake", "input1", "input2"].map(() => this.m._malloc(frames * 4));
     const heap = this.m.HEAP32;
     for (let i = 0; i < frames; ++i) {
-      const t = i * FRAME_MS;
+      const t = i * this.framePeriod;
       heap[(arrays[0] >> 2) + i] = t;
       heap[(arrays[1] >> 2) + i] = stepAt(power.steps, t);
       heap[(arrays[2] >> 2) + i] = stepAt(brake.steps, t);

@@ -49,15 +49,6 @@ struct Failure {
   std::string message;
 };
 
-bool EndsWithNoCase(const std::string& name, std::string_view ending) {
-  if (name.size() < ending.size()) return false;
-  for (size_t i = 0; i < ending.size(); ++i) {
-    const char c = name[name.size() - ending.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[i]) return false;
-  }
-  return true;
-}
-
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
 std::string Absolute(const std::string& path) { return Utf8Of(fs::absolute(PathOf(path))); }

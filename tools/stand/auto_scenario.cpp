@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/explain/channel_view.h"
+#include "tools/explain/words.h"
 
 namespace stand {
 
@@ -56,7 +57,7 @@ std::string AutoScenario(const PluginSettings& settings) {
     }
     end = std::max(end, 16 * hold);
   }
-  text += "frames 0 " + std::to_string(end) + " 16\n";
+  text += "frames 0 " + std::to_string(end) + " " + std::to_string(explain::kFramePeriod) + "\n";
   return text;
 }
 
