@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/profile_file.h"
 #include "tools/explain/settings_check.h"
 
 namespace explain {
@@ -30,6 +31,11 @@ class FindingList {
   std::array<int, static_cast<size_t>(FindingKind::kCount)> firstLeftOut_{};
   std::array<Severity, static_cast<size_t>(FindingKind::kCount)> worstLeftOut_{};
 };
+
+// The findings about the value on a line of a known key (kSettingRows[row]),
+// and the value the module reads from it, into `file`.
+void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding encoding,
+                CheckedFile& file, FindingList& findings);
 
 // What the values of `file` do together, channel by channel; each finding
 // names a line of the file.

@@ -1,15 +1,9 @@
 // marovane-settings: what the module makes of settings files, through the
 // module's own settings code (the same table, reader, exchange and start-up
 // rules, and on Windows the same profile functions).
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +13,18 @@
 #include "tools/common/paths.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
+#include "tools/settings/settings_files.h"
 
 namespace fs = std::filesystem;
 using tools::PathOf;
 using tools::Utf8Of;
 
 namespace {
+
+using settings_tool::CheckFile;
+using settings_tool::Failure;
+using settings_tool::RequireSettingsFile;
+using settings_tool::Write;
 
 constexpr char kUsage[] =
     "usage: marovane-settings check [--quiet] PATH\n"
@@ -43,11 +43,6 @@ constexpr char kUsage[] =
     "       marovane-settings --help\n"
     "           this text\n"
     "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n";
-
-// A failure the author can act on: what went wrong and what to do.
-struct Failure {
-  std::string message;
-};
 
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
@@ -101,96 +96,6 @@ Target Resolve(const std::string& given) {
                   "loads, and its settings file lies beside it)"};
   }
   return {ini, Utf8Of(path), shown};
-}
-
-// What stands at a path that holds no settings file, in words; empty when a
-// regular file is there.
-std::string WhatIsThere(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status link = fs::symlink_status(path, error);
-  if (!fs::exists(link)) return "does not exist";
-  const fs::file_status target = fs::status(path, error);
-  if (fs::is_symlink(link) && !fs::exists(target)) {
-    return "is a symbolic link that leads nowhere (to a missing file, or round in a loop)";
-  }
-  if (fs::is_regular_file(target)) return "";
-  if (fs::is_directory(target)) return "is a folder";
-  return "is not a regular file (a pipe, a device or a socket)";
-}
-
-// A settings file that must be there: a regular file, or a failure that says
-// what is there instead and what to do.
-void RequireSettingsFile(const std::string& path) {
-  const std::string there = WhatIsThere(PathOf(path));
-  if (there.empty()) return;
-  if (there == "does not exist") {
-    throw Failure{path +
-                  " does not exist; the module creates it with its defaults when it loads, and "
-                  "`marovane-settings write " +
-                  path + "` creates it now"};
-  }
-  throw Failure{path + " " + there +
-                ", so the module reads nothing from it; remove it and give the module a "
-                "settings file"};
-}
-
-std::vector<int32_t> Values(const PluginSettings& s) {
-  std::vector<int32_t> out;
-  for (const SettingRow& row : kSettingRows) out.push_back(ReadRow(s, row));
-  return out;
-}
-
-// Files up to this size are also read by the system's own profile functions,
-// which hold the whole file; the check itself holds a line at a time.
-constexpr uintmax_t kLargestCrossChecked = 1 << 20;
-
-// Reads the file as the module does, with the platform's profile functions,
-// and holds the check's reading against it: where they differ, what the
-// module reads counts, and the line says so.
-void CrossCheck(const std::string& path, const PluginSettings& before,
-                explain::CheckedFile& checked) {
-  std::error_code error;
-  if (fs::file_size(PathOf(path), error) > kLargestCrossChecked) {
-    checked.findings.push_back(explain::Finding{
-        0, explain::Severity::Note,
-        "the file is larger than 1 MiB, far larger than any settings file, so the check did not "
-        "also read it with the system's own profile functions"});
-    return;
-  }
-  PluginSettings module = before;
-  ReadSettingsFile(module, path.c_str());
-  for (int i = 0; i < kSettingCount; ++i) {
-    const SettingRow& row = kSettingRows[i];
-    const int32_t mine = ReadRow(checked.settings, row), theirs = ReadRow(module, row);
-    if (mine == theirs) continue;
-    checked.findings.push_back(explain::Finding{
-        checked.lines[i], explain::Severity::Error,
-        std::string("the system's profile functions read ") + row.name + " as " +
-            std::to_string(theirs) + ", not " + std::to_string(mine) +
-            " as written (they read at most a few dozen characters of a value); the module "
-            "runs on " +
-            std::to_string(theirs) + ": write the value alone, as a plain number"});
-    row.field(checked.settings) = theirs;
-  }
-  std::stable_sort(
-      checked.findings.begin(), checked.findings.end(),
-      [](const explain::Finding& a, const explain::Finding& b) { return a.line < b.line; });
-}
-
-explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before) {
-  RequireSettingsFile(path);
-  std::ifstream in(PathOf(path), std::ios::binary);
-  if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
-  explain::SettingsCheck check(before);
-  std::string chunk(64 * 1024, '\0');
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    check.Feed(std::string_view(chunk).substr(0, static_cast<size_t>(in.gcount())));
-  }
-  if (in.bad()) throw Failure{"cannot read " + path + "; check that you may read it"};
-  explain::CheckedFile checked = check.Finish();
-  CrossCheck(path, before, checked);
-  return checked;
 }
 
 int Check(const std::string& given, bool quiet) {
@@ -278,89 +183,6 @@ int Dump(const std::vector<std::string>& files) {
   }
   for (const SettingRow& row : kSettingRows) {
     std::printf("%s/%s = %d\n", row.section, row.name, static_cast<int>(ReadRow(s, row)));
-  }
-  return 0;
-}
-
-// Why a new file cannot be written in `folder`, found by writing one: the
-// system's own words for the first failure, a full disk called so.
-std::string WhyNoFileIn(const fs::path& folder) {
-  std::random_device seed;
-  const fs::path probe = folder / (".marovane-probe-" + std::to_string(seed()));
-  errno = 0;
-  std::string why;
-  {
-    std::ofstream out(probe, std::ios::binary);
-    if (!out) {
-      why = std::strerror(errno != 0 ? errno : EACCES);
-    } else {
-      const std::string block(4096, ' ');
-      out.write(block.data(), static_cast<std::streamsize>(block.size()));
-      out.flush();
-      if (!out) why = std::strerror(errno != 0 ? errno : EIO);
-    }
-  }
-  const int error = errno;
-  std::error_code ignored;
-  fs::remove(probe, ignored);
-  if (error == ENOSPC) return "the disk is full; free some space and try again";
-  if (why.empty()) return "the settings could not be written there";
-  return why + "; check that the folder may be written";
-}
-
-int Write(const std::string& given, bool force) {
-  const fs::path path = fs::absolute(PathOf(given));
-  const std::string there = WhatIsThere(path);
-  const bool exists = there != "does not exist";
-  if (exists && !force) {
-    throw Failure{given +
-                  " exists, and write never replaces a file; pass --force to replace it "
-                  "with the defaults"};
-  }
-  if (exists && !there.empty()) {
-    throw Failure{given + " " + there +
-                  "; write --force replaces only a settings file (a regular file), and "
-                  "nothing else: remove what is there first, or give another name"};
-  }
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (exists && fs::is_symlink(status)) {
-    throw Failure{given +
-                  " is a symbolic link; write --force never writes through a link: give the "
-                  "path of the file it leads to, or remove the link"};
-  }
-  if (exists && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-    throw Failure{given +
-                  " is read-only; write --force does not replace a file made read-only: make "
-                  "it writable first"};
-  }
-  if (!fs::is_directory(path.parent_path(), error)) {
-    throw Failure{"cannot write " + given + ": its folder does not exist"};
-  }
-  PluginSettings defaults;
-  // Created whole as the module creates a file, under a name of its own
-  // beside it, then moved over the old one: no other file is touched.
-  std::random_device seed;
-  const fs::path fresh = exists ? path.parent_path() / (Utf8Of(path.filename()) + ".marovane-" +
-                                                        std::to_string(seed()) + ".new")
-                                : path;
-  if (!CreateSettingsFile(defaults, Utf8Of(fresh).c_str())) {
-    throw Failure{"cannot create " + given + ": " + WhyNoFileIn(path.parent_path())};
-  }
-  if (exists) {
-    fs::permissions(fresh, status.permissions(), error);
-    fs::rename(fresh, path, error);
-    if (error) {
-      const std::string why = error.message();
-      fs::remove(fresh, error);
-      throw Failure{"cannot replace " + given + ": " + why};
-    }
-  }
-  PluginSettings readBack;
-  for (const SettingRow& row : kSettingRows) row.field(readBack) = ~row.defaultValue;
-  ReadSettingsFile(readBack, Utf8Of(path).c_str());
-  if (Values(readBack) != Values(defaults)) {
-    throw Failure{given + " was written but does not read back as the defaults"};
   }
   return 0;
 }

@@ -13,21 +13,11 @@
 
 #include "platform/host_abi.h"
 #include "recording.h"
+#include "run_folder.h"
 #include "scenario.h"
 #include "settings/plugin_settings.h"
 
 namespace stand {
-
-// SIGINT and SIGTERM ask the run to stop: it ends before its next frame,
-// its folder is removed, and the stand then ends by that signal.
-void WatchStopSignals();
-bool StopRequested();
-int StopSignal();  // 0 when none came
-
-// The run folders of stands that died without removing theirs (killed, or
-// crashed with the module) are removed: each folder's name holds its
-// stand's process id.
-void RemoveDeadRunFolders();
 
 struct RunOptions {
   std::string settings;  // copied beside the module before the run
@@ -41,21 +31,6 @@ struct Unmet {
   size_t frame;     // else the frame after which it was checked: its index
   int32_t time;     // and its clock time
   std::string message;
-};
-
-// The run's folder: `module/` holds the module and its settings file, `cwd/`
-// is the current folder. Removed on every way out unless kept.
-class RunFolder {
- public:
-  RunFolder(const std::string& dir, bool keep);
-  ~RunFolder();
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-  bool keep_;
 };
 
 class Runner {

@@ -1,0 +1,152 @@
+// The scanning that reading and writing a profile file share: what counts as
+// a blank and a line end, how a line splits into a header or a key and its
+// value, and where each asked-for key stands in a text. For this folder's
+// profile code only (profile_file.cpp reads, profile_write.cpp writes).
+// Pure; KeyScan allocates a record per key.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/profile_file.h"
+
+namespace profile::scan {
+
+// Both tests answer most characters with their first comparison: the scans
+// below make them for every character of a file.
+inline bool IsBlank(char16_t c) {
+  return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' ||
+                       c == u'\f' || c == 0x1A);
+}
+
+inline bool IsLineEnd(char16_t c) { return c <= u'\r' && (c == u'\r' || c == u'\n'); }
+
+inline char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
+
+inline std::u16string_view Trim(std::u16string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+inline std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// Names match case-insensitively; `b` must be trimmed already.
+inline bool SameTrimmedName(std::u16string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+inline bool SameAsciiName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Lower(static_cast<unsigned char>(x)) == Lower(static_cast<unsigned char>(y));
+         });
+}
+
+// Appends bytes as code units, one each.
+inline void AppendWidened(std::u16string& out, std::string_view s) {
+  const size_t at = out.size();
+  out.resize(at + s.size());
+  std::transform(s.begin(), s.end(), out.begin() + static_cast<ptrdiff_t>(at),
+                 [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+}
+
+// One non-blank line: `end` is where its text stops before the line end;
+// [first, last) is the trimmed text; `name` is trimmed.
+struct Line {
+  size_t end = 0;
+  size_t first = 0;
+  size_t last = 0;
+  bool header = false;
+  std::u16string_view name;                   // section name, or key name
+  size_t equals = std::u16string_view::npos;  // position of the first '='
+};
+
+// The next non-blank line at or after `pos`, which moves past it. False at
+// the end of the text. One pass over the line finds its end, its first '='
+// and its last ']'.
+bool NextLine(const std::u16string& u, size_t& pos, Line& line);
+
+// The value of a key line: trimmed, with one pair of matching quotes removed.
+std::u16string_view ValueOf(const std::u16string& u, const Line& line);
+
+// Where each of a list of section-and-key pairs stands in a text, found in
+// one pass: only the first section of a name is read, any header ends it, and
+// the first line of a key's name in it is the key's.
+class KeyScan {
+ public:
+  template <typename Entry>  // anything with `section` and `key`
+  KeyScan(const ProfileText& text, std::span<Entry> entries) : keys_(entries.size()) {
+    // Each key names its section by the first key of that section, which
+    // also keeps the section's state.
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Key& k = keys_[i];
+      k.name = Trim(entries[i].key);
+      k.sectionName = Trim(entries[i].section);
+      k.section = i;
+      for (size_t j = 0; j < i; ++j) {
+        if (keys_[j].section == j && SameAsciiName(keys_[j].sectionName, k.sectionName)) {
+          k.section = j;
+          break;
+        }
+      }
+    }
+    size_t pos = text.bodyStart;
+    Line line;
+    Key* current = nullptr;  // the first key of the section the scan is in, if ours
+    while (NextLine(text.units, pos, line)) {
+      if (line.header) {
+        current = nullptr;
+        for (size_t j = 0; j < keys_.size(); ++j) {
+          Key& g = keys_[j];
+          if (g.section == j && !g.sectionMet && SameTrimmedName(line.name, g.sectionName)) {
+            g.sectionMet = true;
+            g.sectionEnd = line.end;
+            current = &g;
+            break;
+          }
+        }
+        continue;
+      }
+      if (current == nullptr) continue;
+      current->sectionEnd = line.end;
+      const size_t group = static_cast<size_t>(current - keys_.data());
+      for (Key& k : keys_) {
+        if (k.section == group && !k.found && SameTrimmedName(line.name, k.name)) {
+          k.found = true;
+          k.line = line;
+        }
+      }
+    }
+  }
+
+  // The line of entry i's key, or null when its section or key is missing.
+  const Line* KeyLine(size_t i) const { return keys_[i].found ? &keys_[i].line : nullptr; }
+  // Whether entry i's section is there, and where its last line ends.
+  bool SectionMet(size_t i) const { return keys_[keys_[i].section].sectionMet; }
+  size_t SectionEnd(size_t i) const { return keys_[keys_[i].section].sectionEnd; }
+
+ private:
+  struct Key {
+    std::string_view name;         // trimmed
+    std::string_view sectionName;  // trimmed
+    size_t section = 0;            // the first key of the same section
+    bool found = false;
+    Line line;
+    // Kept by the first key of each section:
+    bool sectionMet = false;
+    size_t sectionEnd = 0;  // end of the section's last line so far
+  };
+  std::vector<Key> keys_;
+};
+
+}  // namespace profile::scan
