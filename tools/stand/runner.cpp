@@ -111,14 +111,14 @@ void Runner::Run(const Scenario& scenario) {
     step_ = &step;
     if (step.at) {
       PendingQueue& queue = IsExpectation(step.action) ? pendingExpectations_ : pendingSteps_;
-      queue.push(Pending{*step.at, pendingOrder_++, step});
+      queue.push(Pending{*step.at, pendingOrder_++, &step});
       continue;
     }
     Do(step);
   }
   for (PendingQueue* queue : {&pendingSteps_, &pendingExpectations_}) {
     if (queue->empty()) continue;
-    step_ = &queue->top().step;
+    step_ = queue->top().step;
     Fail("its time " + std::to_string(queue->top().at) + " was never reached by a frame");
   }
   step_ = nullptr;
@@ -285,7 +285,7 @@ void Runner::Frame(int32_t now) {
   while (!frames.empty()) {
     const int32_t time = frames.back();
     if (!pendingSteps_.empty() && pendingSteps_.top().at <= time) {
-      const Step step = pendingSteps_.top().step;
+      const Step& step = *pendingSteps_.top().step;
       pendingSteps_.pop();
       step_ = &step;
       if (const std::optional<int32_t> inner = FrameTime(step.action)) {
@@ -326,7 +326,7 @@ void Runner::ElapseAt(int32_t now) {
   // Expectations for this frame's time run after it.
   const Step* outer = step_;
   while (!pendingExpectations_.empty() && pendingExpectations_.top().at <= now) {
-    const Step step = pendingExpectations_.top().step;
+    const Step& step = *pendingExpectations_.top().step;
     pendingExpectations_.pop();
     step_ = &step;
     if (*step.at != now) {

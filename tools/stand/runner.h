@@ -61,7 +61,7 @@ class Runner {
   struct Pending {
     int32_t at;
     size_t order;
-    Step step;
+    const Step* step;  // in the scenario, which outlives the run
   };
   struct Later {
     bool operator()(const Pending& a, const Pending& b) const {
