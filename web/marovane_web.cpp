@@ -111,6 +111,14 @@ EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, c
 // The frame period the tools draw with, ms: the page runs its frames on it.
 EMSCRIPTEN_KEEPALIVE int32_t mv_frame_period() { return explain::kFramePeriod; }
 
+// Keeps the values read but forgets the file they came from: Save then
+// writes a new file, as the module creates one.
+EMSCRIPTEN_KEEPALIVE void mv_detach_ini(Preview* p) {
+  p->fileName.clear();
+  p->fileBytes.clear();
+  p->fileFindings.clear();
+}
+
 // Forgets the file: the values go back to the defaults.
 EMSCRIPTEN_KEEPALIVE void mv_forget_ini(Preview* p) {
   p->settings = p->fileSettings = PluginSettings{};

@@ -137,6 +137,7 @@ class Page {
     this.factory().then((module) => {
       this.attach(module);
       if (this.file) this.call("read_ini", ...this.fileArguments());
+      if (this.example) this.call("detach_ini");
       values.forEach((text, i) => this.setRow(i, text));
       this.redraw();
     }).catch((e) => { $("status").textContent = `The module cannot start again: ${e.message}; reload the page.`; });
@@ -394,15 +395,21 @@ class Page {
     this.loadBytes(file.name, new Uint8Array(await file.arrayBuffer()), false);
   }
 
+  // The worked example is read as a file, then kept as values only: Save
+  // writes a new file from them, as for the defaults.
   loadBytes(name, bytes, example) {
-    this.file = { name: example ? "Marovane.ini" : name, bytes };
-    this.example = example;
+    this.file = { name, bytes };
     this.heading = name;
     const read = this.guard(() => this.call("read_ini", ...this.fileArguments()));
     if (read === false) {
       $("status").innerHTML = `<span class="problem">${escape(name)} is larger than 1 MB; nothing was read.</span>`;
       this.file = null;
       return;
+    }
+    this.example = example;
+    if (example) {
+      this.guard(() => this.call("detach_ini"));
+      this.file = null;
     }
     this.showValues();
     this.showSource();
@@ -414,16 +421,21 @@ class Page {
     $("source").innerHTML = this.example
       ? `Showing the worked example <b>examples/power-and-brake/Marovane.ini</b>: the power and brake notch ` +
         `indicators. Drop your own file, or start from the defaults.`
-      : this.file ? `Showing <b>${escape(this.file.name)}</b>.` : `Showing the defaults: every channel is off until a slot is set.`;
+      : this.file ? `Showing <b>${escape(this.file.name)}</b>.`
+      : `Showing the defaults: every channel is off until a slot is set.`;
     $("saves").textContent = this.file
-      ? `Save writes ${this.example ? "the example" : "your file"} back with only the values you changed: ` +
-        `comments, other lines, order, line ends and encoding stay as they are.`
-      : "Save writes a new Marovane.ini, as the module creates one.";
+      ? "Save writes your file back with only the values you changed: comments, other lines, order, " +
+        "line ends and encoding stay as they are."
+      : "Save writes a new Marovane.ini with these values, as the module creates one.";
     $("save").textContent = this.file ? `Save ${this.file.name} with your changes` : "Save a new Marovane.ini";
   }
 
   // The file's findings: made once, when the file is read.
   showFileFindings() {
+    if (!this.file) {
+      this.fileFindingsHtml = "";
+      return;
+    }
     const d = this.describe();
     const lines = d.fileFindings.map((f) => finding(d.file, f));
     if (!d.fileFindings.some((f) => f.severity !== "note")) {

@@ -51,6 +51,11 @@ const typed =
   // A phone: the controls above, the picture the screen's width less its
   // margins, with the worked example's two channels drawn before any file.
   const phone = await open({ width: 390, height: 844 });
+  const [fresh] = await Promise.all([phone.waitForEvent("download"), phone.click("#save")]);
+  const freshFile = path.join(work, "fresh.ini");
+  await fresh.saveAs(freshFile);
+  check(fs.readFileSync(freshFile, "latin1").startsWith("[NotchValue]\r\nPowerIndex       =51\r\nPowerSaveDataNumber=6\r\n"),
+        "with no file dropped, Save writes the module's new-file layout of the values shown");
   const phoneWidth = await phone.$eval("#picture svg", (s) => s.getBoundingClientRect().width);
   check(phoneWidth >= 300 && phoneWidth <= 390, `the picture is ${phoneWidth} px wide on a 390 px screen`);
   check((await phone.$$("#picture path.shown")).length === 2 &&
