@@ -48,11 +48,17 @@ void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept;
 // when anything is at `path` by then, so a file the author saved meanwhile
 // wins, byte for byte, and a full disk or a crash never leaves a part-written
 // file at `path`. The file beside it is removed on every path the process
-// lives through; on Windows one left by a killed process is removed by the
-// next creation in that folder. True when the new file is in place; false,
+// lives through; one left by a killed process is removed by the next
+// creation in that folder, and by RemoveLeftovers. True when the new file is in place; false,
 // with nothing changed, when it cannot be made, or (Windows) when the profile
 // functions could never read it there. May allocate.
 bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept;
+
+// Removes what creations of a file at `path` left beside it when their
+// process was killed before they were done: the files beside it that only
+// ProfileCreate makes, and only those no running process still writes. The
+// file itself is never touched. May allocate.
+void RemoveLeftovers(const char* path) noexcept;
 
 // True when a file or directory of that name exists (on Windows also when
 // something is there that may not be looked at). May allocate on Windows.

@@ -1,8 +1,10 @@
 // POSIX half: profile files through this folder's own reader and writer,
 // existence as any directory entry (a dangling symbolic link included), the
 // module path from dladdr, and thread attach as a thread's first call.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/profile_file.h"
@@ -57,6 +60,37 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<size_t>(wrote);
   }
   return true;
+}
+
+// The folder of `path` ("." for a bare name) and the name of the hidden
+// files that creating `path` writes first: ".name." and then "pid-n".
+void SiblingParts(const std::string& path, std::string& folder, std::string& stem) {
+  const size_t slash = path.rfind('/');
+  folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  stem = "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+}
+
+// Unlinks the siblings of `path` whose process is gone: a process killed
+// while it created the file.
+void UnlinkDeadSiblings(const std::string& path) {
+  std::string folder, stem;
+  SiblingParts(path, folder, stem);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.substr(0, stem.size()) != stem) continue;
+    const std::string_view rest = name.substr(stem.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 ||
+        rest.find_first_not_of("0123456789-") != std::string_view::npos) {
+      continue;
+    }
+    const pid_t process = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+    if (process == getpid() || kill(process, 0) == 0 || errno == EPERM) continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 // A new, hidden file beside `path` ("dir/.name.pid-n"), opened for writing.
@@ -108,6 +142,7 @@ void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept {
 
 bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept {
   try {
+    UnlinkDeadSiblings(path);
     const std::string bytes = profile::NewFile(entries);
     std::string sibling;
     const int fd = OpenSibling(path, sibling);
@@ -119,6 +154,14 @@ bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noe
     return ok;
   } catch (...) {
     return false;  // out of memory: nothing was created
+  }
+}
+
+void RemoveLeftovers(const char* path) noexcept {
+  try {
+    UnlinkDeadSiblings(path);
+  } catch (...) {
+    // Out of memory: they are removed another time.
   }
 }
 

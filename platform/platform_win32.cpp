@@ -264,6 +264,15 @@ bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noe
   }
 }
 
+void RemoveLeftovers(const char* path) noexcept {
+  try {
+    const std::optional<Wide> literal = Literal(path);
+    if (literal) RemoveLeftSiblings(literal->substr(0, literal->rfind(L'\\')));
+  } catch (...) {
+    // Out of memory: they are removed another time.
+  }
+}
+
 bool PathExists(const char* path) noexcept {
   try {
     const std::optional<Wide> literal = Literal(path);

@@ -15,6 +15,7 @@ void OnProcessAttach() noexcept {
   InitModuleState(g_module.state);
   PluginSettings settings;
   LoadCurrentDirectorySettings(settings);
+  TidyBesideModule(platform::ModulePath());
   ReloadBesideModule(settings, platform::ModulePath());
   g_module.published.Publish(settings);
 }

@@ -2,8 +2,9 @@
 // settings record, and what it does on the loader's events. Both systems
 // follow the same order:
 //   load:          the state in its load-time condition, then the
-//                  current-directory file over the defaults, then the file
-//                  beside the module read (or created), then published;
+//                  current-directory file over the defaults, then what a
+//                  killed host left beside the module removed, then the
+//                  file beside the module read (or created), then published;
 //   thread attach: the file beside the module read (or created) over the
 //                  values published last, then published.
 // The events come from load_win32.cpp (DllMain) or load_posix.cpp (a

@@ -37,6 +37,16 @@ bool SettingsPathFor(std::string_view modulePath, std::string& out) {
 
 void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept { LoadSettings(settings, ""); }
 
+void TidyBesideModule(const char* modulePath) noexcept {
+  if (modulePath == nullptr) return;
+  try {
+    std::string path;
+    if (SettingsPathFor(modulePath, path)) platform::RemoveLeftovers(path.c_str());
+  } catch (...) {
+    // Out of memory while building the path: nothing is removed.
+  }
+}
+
 void ReloadBesideModule(PluginSettings& settings, const char* modulePath) noexcept {
   if (modulePath == nullptr) return;
   try {

@@ -36,6 +36,11 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending);
 // Load-time stage: reads "./Marovane.ini" over the defaults if it exists.
 void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept;
 
+// Load stage, before the first attach stage: removes what creations of the
+// file beside the module left when their host was killed mid-way. A null
+// `modulePath` does nothing. May allocate.
+void TidyBesideModule(const char* modulePath) noexcept;
+
 // Attach stage, run on process attach and on every thread attach: reads the
 // file beside the module over the settings, or creates it from them when it
 // does not exist. A null `modulePath` (unknown) does

@@ -118,4 +118,17 @@ out=$(cd "$cwd" && env LC_ALL=C.UTF-8 ${runner[@]+"${runner[@]}"} "$host" "$(win
 grep -q '^PowerIndex *=77' "$folder/Marovane.ini" 2>/dev/null ||
   fail "current folder: its values were not copied into the new file beside the module"
 
+# What a host killed while creating the file left is removed by the next
+# load, whether it creates the file or finds it there.
+for fileThere in no yes; do
+  folder="$base/leftovers-$fileThere"
+  mkdir -p "$folder" "$base/leftovers.cwd"
+  cp "$module" "$folder/Marovane.dll"
+  printf '[NotchValue]\r\n' > "$folder/~mrv0123abcd.tmp"
+  [[ $fileThere == yes ]] && printf '[NotchValue]\r\nPowerIndex=5\r\n' > "$folder/Marovane.ini"
+  (cd "$base/leftovers.cwd" && env LC_ALL=C.UTF-8 ${runner[@]+"${runner[@]}"} "$host" "$(windows "$folder/Marovane.dll")" >/dev/null 2>&1)
+  [[ -e "$folder/~mrv0123abcd.tmp" ]] && fail "a killed host's sibling was left (settings file there: $fileThere)"
+  [[ -f "$folder/Marovane.ini" ]] || fail "no settings file after a load over a killed host's sibling"
+done
+
 finish "the module read and created its own file in every folder, and nothing else"

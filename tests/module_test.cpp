@@ -74,6 +74,25 @@ TEST(Module, ExportsTheSixteenEntryPoints) {
   EXPECT_EQ(m.GetPluginVersion(), 131072);
 }
 
+// What a host killed while creating the file left beside the module is gone
+// after the next load, whether that load creates the file or finds one; a
+// sibling that a running process may still write stays.
+TEST(Module, LoadRemovesWhatAKilledHostLeftBesideIt) {
+  for (const bool fileThere : {false, true}) {
+    TempDir dir;
+    const std::string dead = dir / ".Marovane.ini.999999999-0";
+    const std::string running = dir / ".Marovane.ini.1-0";  // init never dies
+    const std::string other = dir / ".Marovane.ini.notes";
+    for (const std::string& path : {dead, running, other}) WriteFile(path, "[NotchValue]\r\n");
+    if (fileThere) WriteFile(dir / "Marovane.ini", "[NotchValue]\r\nPowerIndex=5\r\n");
+    Module m(dir);
+    EXPECT_FALSE(std::filesystem::exists(dead)) << fileThere;
+    EXPECT_TRUE(std::filesystem::exists(running)) << fileThere;
+    EXPECT_TRUE(std::filesystem::exists(other)) << fileThere;
+    EXPECT_TRUE(std::filesystem::exists(dir / "Marovane.ini"));
+  }
+}
+
 TEST(Module, FreshModuleCreatesItsDefaultsAndLeavesThePanelAlone) {
   TempDir dir;
   TempDir cwd;
