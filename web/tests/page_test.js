@@ -152,6 +152,19 @@ const typed =
   await tab.fill("#row4", "750");
   check((await words()).includes("power notch: power handle -> slot 20: 0.75"), "the page still works after it");
 
+  // The module failing (its memory run out, say): the page says so and
+  // starts it again with the values shown, without a reload.
+  const said = await tab.evaluate(() => {
+    window.page.m._mv_run = () => { throw new Error("memory access out of bounds"); };
+    document.getElementById("row4").dispatchEvent(new Event("input", { bubbles: true }));
+    return document.getElementById("status").textContent;
+  });
+  check(said.includes("The module stopped"), `a failing module is said to have stopped: ${said}`);
+  await tab.waitForFunction(() => document.getElementById("status").textContent.includes("frames run"));
+  await tab.fill("#row4", "500");
+  check((await words()).includes("power notch: power handle -> slot 20: 0.5"), "and the page works again, on the same values");
+  problems.splice(0, problems.length, ...problems.filter((p) => !p.includes("memory access out of bounds")));
+
   // A relay pair on one input slot shares one source.
   await tab.click("#defaults");
   for (const [row, value] of [[6, "1"], [7, "101"], [11, "1"], [12, "102"]]) await tab.fill(`#row${row}`, value);
