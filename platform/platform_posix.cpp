@@ -62,19 +62,23 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// The folder of `path` ("." for a bare name) and the name of the hidden
-// files that creating `path` writes first: ".name." and then "pid-n".
-void SiblingParts(const std::string& path, std::string& folder, std::string& stem) {
+// Where the hidden files that creating `path` writes first lie, and how
+// their names start: `folder` ("." for a bare name) for listing it, `prefix`
+// (the path up to its name, then ".name.") for making one; "pid-n" follows.
+void SiblingParts(const std::string& path, std::string& folder, std::string& prefix,
+                  std::string& stem) {
   const size_t slash = path.rfind('/');
+  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  stem = "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+  stem = "." + path.substr(nameAt) + ".";
+  prefix = path.substr(0, nameAt) + stem;
 }
 
 // Unlinks the siblings of `path` whose process is gone: a process killed
 // while it created the file.
 void UnlinkDeadSiblings(const std::string& path) {
-  std::string folder, stem;
-  SiblingParts(path, folder, stem);
+  std::string folder, prefix, stem;
+  SiblingParts(path, folder, prefix, stem);
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
@@ -96,11 +100,10 @@ void UnlinkDeadSiblings(const std::string& path) {
 // A new, hidden file beside `path` ("dir/.name.pid-n"), opened for writing.
 int OpenSibling(const std::string& path, std::string& sibling) {
   static std::atomic<unsigned> counter{0};
-  const size_t slash = path.rfind('/');
-  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  std::string folder, prefix, stem;
+  SiblingParts(path, folder, prefix, stem);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    sibling = path.substr(0, nameAt) + "." + path.substr(nameAt) + "." + std::to_string(getpid()) +
-              "-" + std::to_string(counter++);
+    sibling = prefix + std::to_string(getpid()) + "-" + std::to_string(counter++);
     const int fd = open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

@@ -86,6 +86,9 @@ std::optional<Wide> Literal(const char* path) {
   return full ? LiteralOfFull(*full) : std::nullopt;
 }
 
+// The folder a literal name lies in: the name up to its last backslash.
+Wide FolderOf(const Wide& literal) { return literal.substr(0, literal.rfind(L'\\')); }
+
 // The ordinary form of a literal name.
 Wide Ordinary(const Wide& literal) {
   if (StartsWith(literal, kLiteralUnc)) return L"\\\\" + literal.substr(8);
@@ -236,7 +239,7 @@ bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noe
     const std::optional<Wide> literal = Literal(path);
     // A file the profile functions could never read is not made either.
     if (!literal || !ForProfileFunctions(*literal)) return false;
-    const Wide folder = literal->substr(0, literal->rfind(L'\\'));
+    const Wide folder = FolderOf(*literal);
     RemoveLeftSiblings(folder);
 
     // The profile functions write the sibling, so that the new file has the
@@ -267,7 +270,7 @@ bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noe
 void RemoveLeftovers(const char* path) noexcept {
   try {
     const std::optional<Wide> literal = Literal(path);
-    if (literal) RemoveLeftSiblings(literal->substr(0, literal->rfind(L'\\')));
+    if (literal) RemoveLeftSiblings(FolderOf(*literal));
   } catch (...) {
     // Out of memory: they are removed another time.
   }
