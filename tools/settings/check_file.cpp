@@ -16,7 +16,7 @@ using tools::Utf8Of;
 std::string WhatIsThere(const fs::path& path) {
   std::error_code error;
   const fs::file_status link = fs::symlink_status(path, error);
-  if (!fs::exists(link)) return "does not exist";
+  if (!fs::exists(link)) return kMissing;
   const fs::file_status target = fs::status(path, error);
   if (fs::is_symlink(link) && !fs::exists(target)) {
     return "is a symbolic link that leads nowhere (to a missing file, or round in a loop)";
@@ -31,7 +31,7 @@ std::string WhatIsThere(const fs::path& path) {
 void RequireSettingsFile(const std::string& path) {
   const std::string there = WhatIsThere(PathOf(path));
   if (there.empty()) return;
-  if (there == "does not exist") {
+  if (there == kMissing) {
     throw Failure{path +
                   " does not exist; the module creates it with its defaults when it loads, and "
                   "`marovane-settings write " +

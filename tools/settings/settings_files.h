@@ -18,8 +18,9 @@ struct Failure {
   std::string message;
 };
 
-// What stands at a path that holds no settings file, in words; empty when a
-// regular file is there.
+// What stands at a path that holds no settings file, in words: kMissing when
+// nothing is there; empty when a regular file is.
+inline constexpr char kMissing[] = "does not exist";
 std::string WhatIsThere(const std::filesystem::path& path);
 
 // A settings file that must be there: a regular file, or a failure that says

@@ -46,7 +46,7 @@ std::string WhyNoFileIn(const fs::path& folder) {
 int Write(const std::string& given, bool force) {
   const fs::path path = fs::absolute(PathOf(given));
   const std::string there = WhatIsThere(path);
-  const bool exists = there != "does not exist";
+  const bool exists = there != kMissing;
   if (exists && !force) {
     throw Failure{given +
                   " exists, and write never replaces a file; pass --force to replace it "
