@@ -75,9 +75,10 @@ void CrossCheck(const std::string& path, const PluginSettings& before,
         checked.lines[i], explain::Severity::Error,
         std::string("the system's profile functions read ") + row.name + " as " +
             std::to_string(theirs) + ", not " + std::to_string(mine) +
-            " as written (they read at most a few dozen characters of a value); the module "
+            " as written (they read at most a few dozen characters of a value), and the module "
             "runs on " +
-            std::to_string(theirs) + ": write the value alone, as a plain number"});
+            std::to_string(theirs) + "; write " + row.name + "=" + std::to_string(mine) +
+            ", the number alone"});
     row.field(checked.settings) = theirs;
   }
   std::stable_sort(
