@@ -107,7 +107,7 @@ fi
 # finding is still there.
 printf '[NotchValue]\r\nPowerIndex=0000000000000000000000000000000020\r\nPowerIndx=1\r\n' > long.ini
 if [[ $moduleName == *.dll ]]; then
-  run 2 "long.ini:2: error: the system's profile functions read PowerIndex as 0, not 20" check long.ini
+  run 2 "long.ini:2: error: the system's profile functions read PowerIndex as 0, not 20 .*write PowerIndex=20" check long.ini
 fi
 run 2 "long.ini:3: error: unknown key 'PowerIndx'" check long.ini
 

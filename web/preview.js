@@ -136,8 +136,7 @@ class Page {
     const values = this.rows ? this.rows.map((r, i) => $(`row${i}`).value) : [];
     this.factory().then((module) => {
       this.attach(module);
-      if (this.file) this.call("read_ini", ...this.fileArguments());
-      if (this.example) this.call("detach_ini");
+      if (this.file) this.readFile();
       values.forEach((text, i) => this.setRow(i, text));
       this.redraw();
     }).catch((e) => { $("status").textContent = `The module cannot start again: ${e.message}; reload the page.`; });
@@ -374,15 +373,17 @@ class Page {
     this.setWindow(from + ((e.clientX - box.left) / box.width) * (to - from), (to - from) / 2);
   }
 
-  fileArguments() {
+  // The file held, read by the module over the defaults; false when it
+  // refuses it. The bytes are copied into the module, and freed right after.
+  readFile() {
     const bytes = this.file.bytes;
     const data = this.m._malloc(bytes.length + 1);
-    this.m.HEAPU8.set(bytes, data);
-    const nameLength = this.m.lengthBytesUTF8(this.file.name) + 1;
-    const name = this.m._malloc(nameLength);
-    this.m.stringToUTF8(this.file.name, name, nameLength);
-    setTimeout(() => { this.m._free(data); this.m._free(name); }, 0);
-    return [data, bytes.length, name];
+    try {
+      this.m.HEAPU8.set(bytes, data);
+      return this.withString(this.file.name, (name) => this.call("read_ini", data, bytes.length, name));
+    } finally {
+      this.m._free(data);
+    }
   }
 
   // An author's file, read by the module's own reader over the defaults.
@@ -400,7 +401,7 @@ class Page {
   loadBytes(name, bytes, example) {
     this.file = { name, bytes };
     this.heading = name;
-    const read = this.guard(() => this.call("read_ini", ...this.fileArguments()));
+    const read = this.guard(() => this.readFile());
     if (read === false) {
       $("status").innerHTML = `<span class="problem">${escape(name)} is larger than 1 MB; nothing was read.</span>`;
       this.file = null;
