@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "platform/profile_file.h"
-#include "platform/utf.h"
 #include "tools/explain/findings.h"
 #include "tools/explain/words.h"
 
@@ -54,10 +53,14 @@ std::vector<std::string_view> Sections() {
   return out;
 }
 
-std::string List(const std::vector<std::string_view>& sections) {
+// "a, b and c"; with `bracketed`, "[a], [b] and [c]".
+std::string List(const std::vector<std::string_view>& names, bool bracketed = true) {
   std::string out;
-  for (size_t i = 0; i < sections.size(); ++i) {
-    out += (i == 0 ? "" : i + 1 == sections.size() ? " and " : ", ") + Bracketed(sections[i]);
+  for (size_t i = 0; i < names.size(); ++i) {
+    out += (i == 0                  ? ""
+            : i + 1 == names.size() ? " and "
+                                    : ", ") +
+           (bracketed ? Bracketed(names[i]) : std::string(names[i]));
   }
   return out;
 }
@@ -263,10 +266,7 @@ struct SettingsCheck::State {
       message += "; did you mean " + std::string(*near) + "? Write " + std::string(*near) + "=" +
                  (line.hasEquals ? Text(line.value) : std::string("N"));
     } else {
-      message += "; the keys of " + Bracketed(sectionName) + " are ";
-      for (size_t i = 0; i < here.size(); ++i) {
-        message += (i == 0 ? "" : i + 1 == here.size() ? " and " : ", ") + std::string(here[i]);
-      }
+      message += "; the keys of " + Bracketed(sectionName) + " are " + List(here, false);
     }
     Add(line.number, Severity::Error, FindingKind::Key, message);
   }
