@@ -148,14 +148,11 @@ void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding enc
   const SettingRow& r = kSettingRows[row];
   const std::string field = r.name;
   auto Text = [&](std::u16string_view units) { return Shown(units, encoding); };
-  auto Add = [&](int number, Severity severity, FindingKind kind, std::string message) {
-    findings.Add(number, severity, kind, std::move(message));
+  auto add = [&](Severity severity, std::string message) {
+    findings.Add(line.number, severity, FindingKind::Value, std::move(message));
   };
   int32_t& value = r.field(file.settings);
   const int32_t held = value;
-  auto add = [&](Severity severity, const std::string& message) {
-    Add(line.number, severity, FindingKind::Value, message);
-  };
   if (!line.hasEquals || line.value.empty()) {
     file.lines[row] = 0;  // the value held stays
     add(Severity::Warning, field + (line.hasEquals ? " has no value" : " has no '='") +
@@ -169,10 +166,13 @@ void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding enc
   const std::string reads = field + "=" + written + " reads as " + std::to_string(value);
   if (!reading.digits) {
     if (line.value.front() == u'=') {
+      // "Delay==600" means 600; "Delay==" means nothing yet.
+      const size_t start = line.value.find_first_not_of(u'=');
       const std::u16string_view meant =
-          TrimSpaces(line.value.substr(line.value.find_first_not_of(u'=')));
-      add(Severity::Error, "one '=' too many: " + reads + ", as the value starts with '='; write " +
-                               field + "=" + Text(meant));
+          start == std::u16string_view::npos ? u"" : TrimSpaces(line.value.substr(start));
+      add(Severity::Error,
+          "one '=' too many: " + reads + ", as the value starts with '='; " +
+              (meant.empty() ? WhatToWrite(r) : "write " + field + "=" + Text(meant)));
     } else if (const std::optional<std::string> ascii =
                    AsciiOfFullWidth(Characters(line.value, encoding))) {
       add(Severity::Error, reads + ": its digits are full-width ones, which the module does not " +
