@@ -57,9 +57,10 @@ if [[ ${1:-} == --in-namespace ]]; then
 fi
 
 # How this machine runs 32-bit x86 code: sets `mode32` to native, emulated or
-# none, and `how32` to how it is emulated or why it is not.
+# none, `how32` to how it is emulated or why it is not, and, when emulated,
+# `via32` to system (the system registers the emulator) or namespace.
 probe32() {
-  mode32=none how32=""
+  mode32=none how32="" via32=""
   [[ -x $wine32 ]] || { how32="the 32-bit Wine loader ($wine32) is not installed"; return; }
   local why=""
   if set_flag MAROVANE_NO_32BIT; then
@@ -70,7 +71,7 @@ probe32() {
     for entry in /proc/sys/fs/binfmt_misc/*; do
       [[ -f $entry ]] || continue
       if grep -q '^enabled' "$entry" 2>/dev/null && grep -q '^interpreter .*qemu-i386' "$entry" 2>/dev/null; then
-        mode32=emulated how32="the emulator the system registers ($(basename "$entry"))"
+        mode32=emulated via32=system how32="the emulator the system registers ($(basename "$entry"))"
         return
       fi
     done
@@ -88,8 +89,19 @@ probe32() {
   elif ! unshare --user --map-root-user --mount -- "$0" --in-namespace --version >/dev/null 2>&1; then
     how32="$why, and the emulator cannot be set up (no user namespaces, or no binfmt_misc of their own)"
   else
-    mode32=emulated how32="qemu-i386-static in a private binfmt_misc of a user namespace, as $why"
+    mode32=emulated via32=namespace
+    how32="qemu-i386-static in a private binfmt_misc of a user namespace, as $why"
   fi
+}
+
+# Prints why, as probe32 found it, 32-bit programs cannot run here at full
+# use, or nothing when they can.
+why_not_32() {
+  case $mode32 in
+    native) ;;
+    emulated) set_flag MAROVANE_EMULATE_ALL || echo "32-bit code runs here only by emulation ($how32), some 50 times slower: only the smoke set runs (MAROVANE_EMULATE_ALL=1 runs every test)" ;;
+    none) echo "$how32" ;;
+  esac
 }
 
 # Prints why this machine cannot run programs of width $1, or nothing when it can.
@@ -97,11 +109,7 @@ why_not() {
   case $1 in
     32)
       probe32
-      case $mode32 in
-        native) ;;
-        emulated) set_flag MAROVANE_EMULATE_ALL || echo "32-bit code runs here only by emulation ($how32), some 50 times slower: only the smoke set runs (MAROVANE_EMULATE_ALL=1 runs every test)" ;;
-        none) echo "$how32" ;;
-      esac
+      why_not_32
       ;;
     64)
       [[ -x $wine64 ]] || { echo "the 64-bit Wine loader ($wine64) is not installed"; return; }
@@ -165,11 +173,13 @@ case ${1:-} in
       probe32
       if [[ $mode32 == emulated ]] && (set_flag MAROVANE_SMOKE || set_flag MAROVANE_EMULATE_ALL); then
         unset WINELOADER
-        [[ $how32 == "the emulator the system registers"* ]] && exec "$wine32" "$@"
+        [[ $via32 == system ]] && exec "$wine32" "$@"
         exec unshare --user --map-root-user --mount -- "$0" --in-namespace "$@"
       fi
+      why=$(why_not_32)
+    else
+      why=$(why_not "$bits")
     fi
-    why=$(why_not "$bits")
     if [[ -n $why ]]; then
       echo "skipped: this machine cannot run $bits-bit Windows programs: $why"
       exit 77
