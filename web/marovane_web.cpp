@@ -28,9 +28,6 @@
 
 namespace {
 
-// The largest settings file the page reads: far above any real one.
-constexpr size_t kLargestFile = 1 << 20;
-
 struct Preview {
   PluginSettings settings;
   std::string fileName;
@@ -94,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE void mv_delete(Preview* p) { delete p; }
 // reads it, and checks it; false, with nothing changed, for a file larger
 // than 1 MiB.
 EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, const char* name) {
-  if (size < 0 || static_cast<size_t>(size) > kLargestFile) return false;
+  if (size < 0 || static_cast<size_t>(size) > explain::kLargestSettingsFile) return false;
   const std::string_view file(bytes, static_cast<size_t>(size));
   PluginSettings settings;
   SettingsPass pass;
@@ -110,6 +107,11 @@ EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, c
 
 // The frame period the tools draw with, ms: the page runs its frames on it.
 EMSCRIPTEN_KEEPALIVE int32_t mv_frame_period() { return explain::kFramePeriod; }
+
+// The largest settings file the page reads, bytes.
+EMSCRIPTEN_KEEPALIVE int32_t mv_largest_file() {
+  return static_cast<int32_t>(explain::kLargestSettingsFile);
+}
 
 // Keeps the values read but forgets the file they came from: Save then
 // writes a new file, as the module creates one.

@@ -6,7 +6,6 @@
 "use strict";
 
 const LONGEST_RUN_S = 600;
-const LARGEST_FILE = 1 << 20;  // bytes; a settings file is a few hundred
 const KIND = { slot: 0, keep: 1, delay: 2, interval: 3 };
 const SLIDER = { [KIND.delay]: 5000, [KIND.interval]: 2000 };
 const HELP = {
@@ -103,6 +102,7 @@ class Page {
     this.m = module;
     this.preview = module._mv_new();
     this.framePeriod = module._mv_frame_period();  // ms, as the tools draw frames
+    this.largestFile = module._mv_largest_file();  // bytes; a settings file is a few hundred
   }
 
   call(name, ...args) { return this.m["_mv_" + name](this.preview, ...args); }
@@ -388,7 +388,7 @@ class Page {
 
   // An author's file, read by the module's own reader over the defaults.
   async load(file) {
-    if (file.size > LARGEST_FILE) {
+    if (file.size > this.largestFile) {
       $("status").innerHTML = `<span class="problem">${escape(file.name)} is ${(file.size / 1048576).toFixed(1)} MB: ` +
         `a settings file is a few hundred bytes, and the page reads files up to 1 MB; nothing was read.</span>`;
       return;

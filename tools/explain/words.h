@@ -3,6 +3,7 @@
 // the tools take for a simulator's frames. Pure; they allocate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace explain {
 // The frame period the tools draw and advise with, ms: a simulator running
 // at about 60 frames a second.
 inline constexpr int32_t kFramePeriod = 16;
+
+// A settings file is a few hundred bytes. Past this many, the tools take a
+// file for something else: the stand's "expect file", the system's own
+// reading beside the check, and the preview page read no larger one.
+inline constexpr size_t kLargestSettingsFile = 1 << 20;
 
 // Milliseconds as seconds, without trailing zeros: 1500 -> "1.5", 2000 -> "2".
 std::string Seconds(int64_t ms);

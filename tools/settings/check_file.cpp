@@ -3,6 +3,7 @@
 
 #include "settings/settings_file.h"
 #include "tools/common/paths.h"
+#include "tools/explain/words.h"
 #include "tools/settings/settings_files.h"
 
 namespace settings_tool {
@@ -48,17 +49,14 @@ std::vector<int32_t> Values(const PluginSettings& s) {
   return out;
 }
 
-// Files up to this size are also read by the system's own profile functions,
-// which hold the whole file; the check itself holds a line at a time.
-constexpr uintmax_t kLargestCrossChecked = 1 << 20;
-
 // Reads the file as the module does, with the platform's profile functions,
 // and holds the check's reading against it: where they differ, what the
 // module reads counts, and the line says so.
 void CrossCheck(const std::string& path, const PluginSettings& before,
                 explain::CheckedFile& checked) {
   std::error_code error;
-  if (fs::file_size(PathOf(path), error) > kLargestCrossChecked) {
+  // The system's profile functions hold the whole file, the check a line.
+  if (fs::file_size(PathOf(path), error) > explain::kLargestSettingsFile) {
     checked.findings.push_back(explain::Finding{
         0, explain::Severity::Note,
         "the file is larger than 1 MiB, far larger than any settings file, so the check did not "

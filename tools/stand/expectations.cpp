@@ -5,14 +5,12 @@
 
 #include "platform/platform.h"
 #include "tools/common/paths.h"
+#include "tools/explain/words.h"
 
 namespace stand {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A settings file is a few hundred bytes; anything far larger is not one.
-constexpr uintmax_t kLargestFileRead = 1 << 20;
 
 // A file whose content is to be read: only a regular file (a pipe would
 // block, a device never end), and not past the cap. Missing: false.
@@ -25,7 +23,7 @@ bool ReadableFile(const fs::path& path, const std::string& shown) {
                         " is not a regular file (a folder, pipe or device): an \"expect "
                         "file\" step reads only files");
   }
-  if (fs::file_size(path, error) > kLargestFileRead) {
+  if (fs::file_size(path, error) > explain::kLargestSettingsFile) {
     throw ScenarioError(shown +
                         " is larger than 1 MiB, which no settings file is: an \"expect "
                         "file\" step reads at most that");

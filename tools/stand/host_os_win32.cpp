@@ -6,6 +6,7 @@
 
 #include "host_os.h"
 #include "platform/utf.h"
+#include "tools/common/paths.h"
 
 namespace host {
 
@@ -64,8 +65,7 @@ void RemoveTree(const std::string& folder) {
   const std::optional<std::u16string> name = utf::ToUtf16(folder);
   if (!name || name->size() < 3 || (*name)[1] != u':') {
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(std::u8string(folder.begin(), folder.end())),
-                                ignored);
+    std::filesystem::remove_all(tools::PathOf(folder), ignored);
     return;
   }
   std::wstring literal = L"\\\\?\\";

@@ -315,7 +315,7 @@ Scenario LoadScenario(const std::string& path) {
                         (std::filesystem::is_directory(file, error) ? " but a folder" : "") +
                         ": give the path of a scenario, a text file of steps");
   }
-  std::ifstream in(tools::PathOf(path), std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ScenarioError("cannot read the scenario " + path);
   std::ostringstream text;
   text << in.rdbuf();
