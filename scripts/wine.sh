@@ -145,7 +145,9 @@ ensure_prefix() {
   # Keep one server, and the prefix's services, up for the whole run, started
   # here away from every test's output pipes: a test whose program started
   # them would otherwise wait for them to exit.
-  "$wineserver" -p </dev/null >/dev/null 2>&1
+  # A server left running for this prefix (an earlier run's, or one still
+  # shutting down) serves as well: -p then refuses, which is no failure.
+  "$wineserver" -p </dev/null >/dev/null 2>&1 || true
   WINELOADER=$wine64 "$wine64" wineboot </dev/null >/dev/null 2>&1
   echo "wine prefix ready: $WINEPREFIX"
 }
