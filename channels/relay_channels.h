@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdint>
 
+#include "abi/host_abi.h"
 #include "channels/timed_change_queue.h"
-#include "platform/host_abi.h"
 #include "settings/plugin_settings.h"
 
 using PanelSnapshot = std::array<int32_t, kPanelSlots>;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/profile_file.h"
+#include "profile/profile_file.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // it): the Windows half calls kernel32 in UTF-16, the POSIX half uses this
 // folder's own profile-file code. Nothing here knows the module's settings or
 // channels. Paths are UTF-8 on every system (WTF-8 on Windows, so that any
-// name Windows can hold comes through whole; platform/utf.h).
+// name Windows can hold comes through whole; text/utf.h).
 //
 // Called by the module's start-up ([attach]) and, for NoteCallingThread, by
 // every entry point. None throws; none reports failure beyond its result.
@@ -13,23 +13,15 @@
 // can make its first call into the module.
 #pragma once
 
-#include <cstdint>
 #include <span>
+
+#include "profile/profile_file.h"
 
 namespace platform {
 
-// One key of a pass over a profile file. Reads fill in `value`; creation
-// makes the key hold `value` as text.
-struct ProfileInt {
-  const char* section;
-  const char* key;
-  int32_t value;
-};
-struct ProfileString {
-  const char* section;
-  const char* key;
-  const char* value;
-};
+// The keys of a pass over a profile file (profile/profile_file.h).
+using profile::ProfileInt;
+using profile::ProfileString;
 
 // Each entry's value becomes the integer under its key in the profile file at
 // `path`, or stays as it is when there is none or the file cannot be read.

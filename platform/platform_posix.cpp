@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "platform/profile_file.h"
+#include "profile/profile_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The browser's half, for the preview page: a page has no files and no
 // loader, so nothing is ever read, created or found here and no thread
 // attaches. The page hands the module's own reader and writer the bytes of
-// a settings file instead (platform/profile_file.h).
+// a settings file instead (profile/profile_file.h).
 #include "platform/platform.h"
 
 namespace platform {

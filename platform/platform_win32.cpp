@@ -1,6 +1,6 @@
 // Windows half: the kernel32 profile, file and module functions, in UTF-16
 // throughout, so that a folder named in any language is the folder used.
-// Paths cross platform.h as UTF-8 (WTF-8, platform/utf.h). The loader itself
+// Paths cross platform.h as UTF-8 (WTF-8, text/utf.h). The loader itself
 // reports thread attaches, to DllMain.
 //
 // Three forms of one name:
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/profile_file.h"
-#include "platform/utf.h"
+#include "profile/profile_file.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ bool CreateSibling(const Wide& folder, Wide& sibling) {
 // key holds its text there. The profile functions report success even when
 // the disk was full, and keep what they wrote in a cache of their own, so
 // only the bytes on the disk tell.
-bool FlushedWhole(const Wide& sibling, std::span<const platform::ProfileString> entries) {
+bool FlushedWhole(const Wide& sibling, std::span<const profile::ProfileString> entries) {
   const HANDLE file = CreateFileW(sibling.c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -189,7 +189,7 @@ bool FlushedWhole(const Wide& sibling, std::span<const platform::ProfileString> 
   if (!ok || got == bytes.size()) return false;
   bytes.resize(got);
   std::vector<profile::Lookup> lookups;
-  for (const platform::ProfileString& e : entries) lookups.push_back({e.section, e.key, false, {}});
+  for (const profile::ProfileString& e : entries) lookups.push_back({e.section, e.key, false, {}});
   profile::FindValues(profile::Decode(bytes), lookups);
   for (size_t i = 0; i < lookups.size(); ++i) {
     const std::string_view text = entries[i].value;

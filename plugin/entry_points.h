@@ -1,7 +1,7 @@
 // The sixteen entry points the host's ATS plug-in interface calls, exported
 // under their plain names with the host's calling convention.
 //
-// The thread tags ([host], [frame], ...) are those of platform/host_abi.h.
+// The thread tags ([host], [frame], ...) are those of abi/host_abi.h.
 // The host calls one entry point at a time, all on its simulation thread, so
 // no entry point takes a lock of its own. None fails, reports, throws or
 // logs. None allocates, except that Elapse and Initialize may grow a delay
@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 
 extern "C" {
 

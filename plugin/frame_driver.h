@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
+#include "abi/host_abi.h"
 #include "channels/notch_channels.h"
 #include "channels/relay_channels.h"
-#include "platform/host_abi.h"
 #include "settings/plugin_settings.h"
 
 // The most recent handle and door inputs; all zero (doors open) at load.

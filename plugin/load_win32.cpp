@@ -4,7 +4,7 @@
 // attach, and nothing on either detach; it always reports success.
 #include <cstdint>
 
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 #include "platform/platform.h"
 #include "plugin/module.h"
 

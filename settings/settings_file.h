@@ -34,9 +34,9 @@ bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode m
 // its path. Does not allocate; a pass is about 1 KB (0.7 KB on 32-bit), on
 // the caller's stack.
 struct SettingsPass {
-  platform::ProfileInt ints[kSettingCount];
+  profile::ProfileInt ints[kSettingCount];
   char texts[kSettingCount][12];
-  platform::ProfileString strings[kSettingCount];
+  profile::ProfileString strings[kSettingCount];
 };
 void FillPass(const PluginSettings& settings, SettingsPass& pass) noexcept;
 // The values a read pass left in `ints`, into the record.

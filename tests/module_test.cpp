@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 #include "test_files.h"
 
 namespace {

@@ -2,8 +2,6 @@
 // a label for every notch, big numbers drawn in full, the window asked for,
 // a clock set back marked where it happens, failures marked, and a message
 // inside the picture when there is nothing to draw.
-#include "tools/stand/preview.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "tools/explain/words.h"
+#include "tools/picture/picture.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ double Attribute(const std::string& svg, const std::string& name) {
 // Frames every 16 ms from `from` to `to`, the series stepping through values.
 struct Frames {
   std::vector<int32_t> times;
-  preview::Series series;
+  picture::Series series;
   Frames(int32_t from, int32_t to, std::vector<int32_t> values, bool notch) {
     series.title = "a channel";
     series.notch = notch;
@@ -53,7 +52,7 @@ struct Frames {
 
 TEST(Preview, EveryNotchHasALabelAndTheAxisSaysNotch) {
   const Frames run(0, 6000, {0, 1, 2, 3, 4, 5, 4, 3}, true);
-  const std::string svg = preview::Svg("notches", run.times, {run.series});
+  const std::string svg = picture::Svg("notches", run.times, {run.series});
   std::vector<std::string> texts;
   for (const Label& l : Labels(svg, "value")) texts.push_back(l.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
@@ -62,7 +61,7 @@ TEST(Preview, EveryNotchHasALabelAndTheAxisSaysNotch) {
 
 TEST(Preview, TheWidest32BitLabelsAreDrawnInFull) {
   const Frames run(0, 2000, {-2000000000, 2000000000, INT32_MIN}, false);
-  const std::string svg = preview::Svg("big", run.times, {run.series});
+  const std::string svg = picture::Svg("big", run.times, {run.series});
   const std::vector<Label> labels = Labels(svg, "value");
   ASSERT_FALSE(labels.empty());
   bool minimum = false;
@@ -78,10 +77,10 @@ TEST(Preview, TheWidest32BitLabelsAreDrawnInFull) {
 
 TEST(Preview, AWindowDrawsOnlyItsPartOfTheRunInSeconds) {
   const Frames run(0, 60000, {0, 1, 2, 3}, true);
-  preview::Window window;
+  picture::Window window;
   window.from = 5000;
   window.to = 10000;
-  const std::string svg = preview::Svg("window", run.times, {run.series}, {}, window);
+  const std::string svg = picture::Svg("window", run.times, {run.series}, {}, window);
   const std::vector<Label> times = Labels(svg, "time");
   ASSERT_GE(times.size(), 3u);
   for (const Label& l : times) {
@@ -99,7 +98,7 @@ TEST(Preview, AClockSetBackBreaksTheLinesAndIsNamed) {
   for (auto* values : {&run.series.source, &run.series.shown}) {
     values->insert(values->end(), again.series.shown.begin(), again.series.shown.end());
   }
-  const std::string svg = preview::Svg("jump", run.times, {run.series});
+  const std::string svg = picture::Svg("jump", run.times, {run.series});
   EXPECT_NE(svg.find("class=\"clock-back\""), std::string::npos);
   EXPECT_NE(svg.find("clock back 2.992 s \xe2\x86\x92 1 s"), std::string::npos);
   std::smatch shown;
@@ -120,8 +119,8 @@ TEST(Preview, AClockSetBackBreaksTheLinesAndIsNamed) {
 TEST(Preview, AFailedExpectationIsMarkedAtItsFrame) {
   const Frames run(0, 1200, {0, 3}, true);
   const size_t frame = 57;  // the frame at 912 ms
-  const std::string svg = preview::Svg("unmet", run.times, {run.series},
-                                       {preview::Mark{frame, "line 8: slot 10 is 3, expected 4"}});
+  const std::string svg = picture::Svg("unmet", run.times, {run.series},
+                                       {picture::Mark{frame, "line 8: slot 10 is 3, expected 4"}});
   EXPECT_NE(svg.find("Unmet at 0.912 s: line 8: slot 10 is 3, expected 4"), std::string::npos);
   EXPECT_NE(svg.find("class=\"unmet\""), std::string::npos);
 }
@@ -129,7 +128,7 @@ TEST(Preview, AFailedExpectationIsMarkedAtItsFrame) {
 TEST(Preview, NothingToDrawIsSaidInsideThePicture) {
   const Frames run(0, 1000, {0}, true);
   for (const std::string& svg :
-       {preview::Svg("none", run.times, {}), preview::Svg("empty", {}, {run.series})}) {
+       {picture::Svg("none", run.times, {}), picture::Svg("empty", {}, {run.series})}) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(svg, m, std::regex("<text x=\"20\" y=\"([0-9.]+)\">")));
     EXPECT_LT(std::stod(m[1]) + 4, Attribute(svg, "height")) << svg;
@@ -138,9 +137,9 @@ TEST(Preview, NothingToDrawIsSaidInsideThePicture) {
 
 TEST(Preview, ShortStepsWidenThePicture) {
   Frames run(0, 60000, {0, 1, 2, 1}, true);
-  EXPECT_EQ(Attribute(preview::Svg("long", run.times, {run.series}), "width"), 960);
+  EXPECT_EQ(Attribute(picture::Svg("long", run.times, {run.series}), "width"), 960);
   run.series.step = 200;
-  EXPECT_GE(Attribute(preview::Svg("long", run.times, {run.series}), "width"), 1800);
+  EXPECT_GE(Attribute(picture::Svg("long", run.times, {run.series}), "width"), 1800);
 }
 
 TEST(Preview, SecondsAreWrittenWithoutTrailingZeros) {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "harness.h"
-#include "platform/profile_file.h"
+#include "profile/profile_file.h"
 #include "settings/published_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
@@ -64,19 +64,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileEdit, testing::ValuesIn(kEditCases),
 // gives: keys named twice, in any case, in sections found, missing or named
 // again.
 TEST(ProfileEdit, OnePassOverManyKeysIsOnePassPerKey) {
-  const platform::ProfileString entries[] = {{"S", "K", "1"},
-                                             {"T", "A", "2"},
-                                             {"S", " k ", "3"},
-                                             {"s", "B", "4"},
-                                             {"NotchValue", "PowerIndex       ", "5"},
-                                             {"t", "a", "6"},
-                                             {"U", "K", "7"},
-                                             {"S", "A", "8"}};
+  const profile::ProfileString entries[] = {{"S", "K", "1"},
+                                            {"T", "A", "2"},
+                                            {"S", " k ", "3"},
+                                            {"s", "B", "4"},
+                                            {"NotchValue", "PowerIndex       ", "5"},
+                                            {"t", "a", "6"},
+                                            {"U", "K", "7"},
+                                            {"S", "A", "8"}};
   for (const EditCase& c : kEditCases) {
     profile::ProfileText together = profile::Decode(c.before);
     profile::ProfileText oneByOne = together;
     profile::WriteStrings(together, entries);
-    for (const platform::ProfileString& e : entries) profile::WriteStrings(oneByOne, {&e, 1});
+    for (const profile::ProfileString& e : entries) profile::WriteStrings(oneByOne, {&e, 1});
     EXPECT_EQ(profile::Encode(together), profile::Encode(oneByOne)) << c.name;
   }
 }

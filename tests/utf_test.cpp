@@ -1,7 +1,7 @@
 // Paths cross from the Windows half to the logic as WTF-8 and back: every
 // sequence of UTF-16 units must come back as it went, and a text that is not
 // WTF-8 must name nothing rather than a look-alike.
-#include "platform/utf.h"
+#include "text/utf.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile_file.h"
-#include "platform/utf.h"
 #include "plugin/frame_driver.h"
+#include "profile/profile_file.h"
 #include "settings/settings_file.h"
+#include "text/utf.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
 #include "tools/explain/words.h"
-#include "tools/stand/preview.h"
-#include "tools/stand/recording.h"
+#include "tools/picture/picture.h"
+#include "tools/picture/recording.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Preview {
   std::string fileBytes;                       // the author's file, as dropped
   PluginSettings fileSettings;                 // what the module read from it
   std::vector<explain::Finding> fileFindings;  // of the file as it was read
-  stand::Recording frames;
+  picture::Recording frames;
   std::string text;  // what the last call handed back
 };
 
@@ -190,7 +190,7 @@ EMSCRIPTEN_KEEPALIVE const char* mv_file(Preview* p, int* size) {
   } else {
     SettingsPass now;
     FillPass(p->settings, now);
-    std::vector<platform::ProfileString> changed;
+    std::vector<profile::ProfileString> changed;
     for (int i = 0; i < kSettingCount; ++i) {
       if (ReadRow(p->settings, kSettingRows[i]) != ReadRow(p->fileSettings, kSettingRows[i])) {
         changed.push_back(now.strings[i]);
@@ -215,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, c
   ModuleState state;
   InitModuleState(state);
   // Only the slots the channels use are drawn or traced.
-  p->frames = stand::Recording(stand::TracedSlots(p->settings, {}));
+  p->frames = picture::Recording(picture::TracedSlots(p->settings, {}));
   if (frames <= 0) return;
   const std::array<ChannelView, 4> channels = DescribeChannels(p->settings);
   const std::pair<const ChannelView*, const int32_t*> relays[] = {{&channels[2], input1},
@@ -224,7 +224,7 @@ EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, c
   for (const auto& [channel, values] : relays) {
     if (channel->on) inputs.emplace_back(*channel->input, values);
   }
-  stand::Panel panel{};
+  picture::Panel panel{};
   state.latch.power = power[0];
   state.latch.brake = brake[0];
   SeedFromLatch(state);
@@ -232,7 +232,7 @@ EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, c
     state.latch.power = power[i];
     state.latch.brake = brake[i];
     for (const auto& [slot, values] : inputs) panel[slot] = values[i];
-    const stand::Panel before = panel;
+    const picture::Panel before = panel;
     const HandleCommand command = RunFrame(state, p->settings, times[i], panel.data());
     p->frames.Add(times[i], command, before, panel);
   }
@@ -246,17 +246,17 @@ EMSCRIPTEN_KEEPALIVE const char* mv_svg(Preview* p, const char* heading, double 
   // Every double from the page is clamped before it is converted.
   auto clamp = [](double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; };
   constexpr double kTimes = 4294967296.0;  // past every 32-bit clock time
-  preview::Window window;
+  picture::Window window;
   window.width = std::isnan(width) ? 0 : clamp(width, 0, 100000);
   if (!std::isnan(from)) window.from = static_cast<int64_t>(clamp(from, -kTimes, kTimes));
   if (!std::isnan(to)) window.to = static_cast<int64_t>(clamp(to, -kTimes, kTimes));
-  return Keep(p, preview::Svg(heading, stand::Times(p->frames),
-                              stand::ChannelSeries(p->frames, p->settings), {}, window));
+  return Keep(p, picture::Svg(heading, picture::Times(p->frames),
+                              picture::ChannelSeries(p->frames, p->settings), {}, window));
 }
 
 // The last run as the stand's CSV trace.
 EMSCRIPTEN_KEEPALIVE const char* mv_trace(Preview* p) {
-  return Keep(p, stand::TraceCsv(p->frames, stand::TracedSlots(p->settings, {})));
+  return Keep(p, picture::TraceCsv(p->frames, picture::TracedSlots(p->settings, {})));
 }
 
 }  // extern "C"

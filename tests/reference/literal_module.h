@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 
 namespace literal {
 

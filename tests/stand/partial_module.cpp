@@ -1,5 +1,5 @@
 // A module that lacks most entry points, for the stand to refuse.
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 
 extern "C" {
 MAROVANE_EXPORT void MAROVANE_CALL Load() {}

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tools/common/paths.h"
 
 int wmain(int argc, wchar_t** argv) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile_file.h"
+#include "profile/profile_file.h"
 #include "tools/explain/settings_check.h"
 
 namespace explain {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/profile_file.h"
+#include "profile/profile_file.h"
 #include "tools/explain/findings.h"
 #include "tools/explain/words.h"
 

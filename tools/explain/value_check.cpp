@@ -3,8 +3,8 @@
 // (units, fractions, separators, full-width digits, a lower-case 0x).
 #include <optional>
 
-#include "platform/profile_file.h"
-#include "platform/utf.h"
+#include "profile/profile_file.h"
+#include "text/utf.h"
 #include "tools/explain/findings.h"
 #include "tools/explain/words.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/utf.h"
+#include "text/utf.h"
 
 namespace explain {
 namespace {

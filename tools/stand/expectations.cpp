@@ -58,7 +58,7 @@ std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
       if (!ReadableFile(path, shown)) return shown + " does not exist";
       // A marker unlike the value wanted tells a missing key from a wrong one.
       const int32_t marker = e.value ^ 0x5A5A5A5A;
-      platform::ProfileInt entry{e.section.c_str(), e.key.c_str(), marker};
+      profile::ProfileInt entry{e.section.c_str(), e.key.c_str(), marker};
       platform::ProfileReadInts(tools::Utf8Of(fs::absolute(path)).c_str(), {&entry, 1});
       if (entry.value == e.value) return std::nullopt;
       return shown + " [" + e.section + "] " + e.key + " " +

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 #include "scenario.h"
 
 namespace stand {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host_os.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tools/common/paths.h"
 
 namespace host {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "auto_scenario.h"
-#include "preview.h"
-#include "recording.h"
 #include "runner.h"
 #include "scenario.h"
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
+#include "tools/picture/picture.h"
+#include "tools/picture/recording.h"
 
 namespace fs = std::filesystem;
 using tools::PathOf;
@@ -47,7 +47,7 @@ struct Options {
   bool help = false;
   std::string trace, svg;
   bool automatic = false;
-  preview::Window window;
+  picture::Window window;
   std::vector<std::string> args;
 };
 
@@ -162,20 +162,22 @@ int Main(int argc, char** argv) {
 
   const PluginSettings settings = runner.SettingsNow();
   if (!options.trace.empty()) {
-    WriteFile(options.trace,
-              stand::TraceCsv(runner.Frames(), stand::TracedSlots(settings, runner.NamedSlots())),
-              "trace");
+    WriteFile(
+        options.trace,
+        picture::TraceCsv(runner.Frames(), picture::TracedSlots(settings, runner.NamedSlots())),
+        "trace");
   }
-  std::vector<preview::Mark> marks;
+  std::vector<picture::Mark> marks;
   for (const stand::Unmet& u : runner.Failures()) {
-    marks.push_back(preview::Mark{u.afterFrame ? u.frame : SIZE_MAX,
+    marks.push_back(picture::Mark{u.afterFrame ? u.frame : SIZE_MAX,
                                   "line " + std::to_string(u.line) + ": " + u.message});
   }
   if (!options.svg.empty()) {
-    WriteFile(options.svg,
-              preview::Svg(heading, stand::Times(runner.Frames()),
-                           stand::ChannelSeries(runner.Frames(), settings), marks, options.window),
-              "picture");
+    WriteFile(
+        options.svg,
+        picture::Svg(heading, picture::Times(runner.Frames()),
+                     picture::ChannelSeries(runner.Frames(), settings), marks, options.window),
+        "picture");
   }
   for (const stand::Unmet& u : runner.Failures()) {
     const std::string when =

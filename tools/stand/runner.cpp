@@ -317,7 +317,7 @@ void Runner::ElapseAt(int32_t now) {
 
   VehicleState state{};
   state.Time = now;
-  const Panel before = panel_;
+  const picture::Panel before = panel_;
   command_ = reinterpret_cast<FrameFn>(entries_[kElapse])(state, panel_.data(), sound_.data());
   lastFrame_ = now;
   ++frames_;

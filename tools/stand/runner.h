@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_abi.h"
-#include "recording.h"
+#include "abi/host_abi.h"
 #include "run_folder.h"
 #include "scenario.h"
 #include "settings/plugin_settings.h"
+#include "tools/picture/recording.h"
 
 namespace stand {
 
@@ -43,7 +43,7 @@ class Runner {
   void Run(const Scenario& scenario);
 
   const std::vector<Unmet>& Failures() const { return unmet_; }
-  const Recording& Frames() const { return recording_; }
+  const picture::Recording& Frames() const { return recording_; }
   // Slots the scenario names: traced, written or expected.
   const std::vector<int>& NamedSlots() const { return named_; }
   // The settings the module reads from the files as they are now: the
@@ -101,7 +101,7 @@ class Runner {
   size_t pendingOrder_ = 0;
   std::vector<int> named_;
   std::vector<Unmet> unmet_;
-  Recording recording_;
+  picture::Recording recording_;
   std::string scenarioName_;
   const Step* step_ = nullptr;  // the step running, for messages
 };

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host_abi.h"
+#include "abi/host_abi.h"
 #include "tools/common/paths.h"
 
 namespace stand {

@@ -30,9 +30,20 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace profile {
+
+// One key of a pass over a profile file. Reads fill in `value`; creation
+// makes the key hold `value` as text.
+struct ProfileInt {
+  const char* section;
+  const char* key;
+  int32_t value;
+};
+struct ProfileString {
+  const char* section;
+  const char* key;
+  const char* value;
+};
 
 enum class Encoding { Bytes, Utf16LE, Utf16BE };
 
@@ -131,11 +142,11 @@ void SetValue(ProfileText& text, std::string_view section, std::string_view key,
 // The two passes of the profile functions over a text in memory: each
 // entry's value becomes the integer under its key (kept when there is none),
 // and each entry's key is made to hold its text, in entry order.
-void ReadInts(const ProfileText& text, std::span<platform::ProfileInt> entries);
-void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> entries);
+void ReadInts(const ProfileText& text, std::span<profile::ProfileInt> entries);
+void WriteStrings(ProfileText& text, std::span<const profile::ProfileString> entries);
 
 // The bytes of a new file whose keys hold the entries' texts: a write pass
 // over nothing, as a file is created.
-std::string NewFile(std::span<const platform::ProfileString> entries);
+std::string NewFile(std::span<const profile::ProfileString> entries);
 
 }  // namespace profile

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/profile_file.h"
+#include "profile/profile_file.h"
 
 namespace profile::scan {
 

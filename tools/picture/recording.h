@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_abi.h"
-#include "preview.h"
+#include "abi/host_abi.h"
 #include "settings/plugin_settings.h"
+#include "tools/picture/picture.h"
 
-namespace stand {
+namespace picture {
 
 using Panel = std::array<int32_t, kPanelSlots>;
 
@@ -54,8 +54,8 @@ std::string TraceCsv(const Recording& frames, const std::vector<int>& slots);
 // The preview's series, one per channel `settings` turns on: its source (the
 // handle, or the relay's input slot as the module found it) and the slot
 // the cab shows; titled with what the channel does.
-std::vector<preview::Series> ChannelSeries(const Recording& frames, const PluginSettings& settings);
+std::vector<picture::Series> ChannelSeries(const Recording& frames, const PluginSettings& settings);
 
 std::vector<int32_t> Times(const Recording& frames);
 
-}  // namespace stand
+}  // namespace picture

@@ -1,9 +1,9 @@
-#include "platform/profile_file.h"
+#include "profile/profile_file.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "platform/profile_scan.h"
+#include "profile/profile_scan.h"
 
 namespace profile {
 
@@ -114,7 +114,7 @@ bool SameName(std::u16string_view name, std::string_view asked) {
   return SameTrimmedName(name, Trim(asked));
 }
 
-void ReadInts(const ProfileText& text, std::span<platform::ProfileInt> entries) {
+void ReadInts(const ProfileText& text, std::span<profile::ProfileInt> entries) {
   const KeyScan scan(text, entries);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (const Line* line = scan.KeyLine(i)) {

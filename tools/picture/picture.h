@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace picture {
 
 struct Series {
   std::string title;       // "Power notch: power handle -> slot 10: ..."
@@ -46,4 +46,4 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                 const std::vector<Series>& series, const std::vector<Mark>& failures = {},
                 const Window& window = {});
 
-}  // namespace preview
+}  // namespace picture

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/profile_file.h"
-#include "platform/profile_scan.h"
+#include "profile/profile_file.h"
+#include "profile/profile_scan.h"
 
 namespace profile {
 
@@ -15,11 +15,11 @@ using namespace scan;
 void SetValue(ProfileText& text, std::string_view section, std::string_view key,
               std::string_view value) {
   const std::string keyText(key), valueText(value), sectionText(section);
-  const platform::ProfileString entry{sectionText.c_str(), keyText.c_str(), valueText.c_str()};
+  const profile::ProfileString entry{sectionText.c_str(), keyText.c_str(), valueText.c_str()};
   WriteStrings(text, {&entry, 1});
 }
 
-void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> entries) {
+void WriteStrings(ProfileText& text, std::span<const profile::ProfileString> entries) {
   const std::u16string& u = text.units;
   const KeyScan scan(text, entries);
   // What the entries do, as one list of edits: a value replaced at its place
@@ -42,7 +42,7 @@ void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> en
   edits.reserve(entries.size());
   size_t newSections = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const platform::ProfileString& e = entries[i];
+    const profile::ProfileString& e = entries[i];
     const auto index = static_cast<uint32_t>(i);
     Edit edit{kAtTheEnd, 0, 0, static_cast<uint32_t>(edits.size()), index, index, true, false};
     if (const Line* line = scan.KeyLine(i)) {
@@ -81,7 +81,7 @@ void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> en
   size_t copied = 0;
   const Edit* previous = nullptr;
   for (const Edit& edit : edits) {
-    const platform::ProfileString& e = entries[edit.entry];
+    const profile::ProfileString& e = entries[edit.entry];
     const std::string_view value = entries[edit.valueOf].value;
     if (edit.at != kAtTheEnd) {
       out.append(u, copied, edit.at - copied);
@@ -119,7 +119,7 @@ void WriteStrings(ProfileText& text, std::span<const platform::ProfileString> en
   text.units = std::move(out);
 }
 
-std::string NewFile(std::span<const platform::ProfileString> entries) {
+std::string NewFile(std::span<const profile::ProfileString> entries) {
   ProfileText text;
   WriteStrings(text, entries);
   return Encode(text);

@@ -1,4 +1,4 @@
-#include "preview.h"
+#include "tools/picture/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "tools/explain/words.h"
 
-namespace preview {
+namespace picture {
 namespace {
 
 using explain::Seconds;
@@ -358,4 +358,4 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   return svg.str();
 }
 
-}  // namespace preview
+}  // namespace picture

@@ -1,4 +1,4 @@
-#include "recording.h"
+#include "tools/picture/recording.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
 
-namespace stand {
+namespace picture {
 
 namespace {
 
@@ -92,7 +92,7 @@ std::string TraceCsv(const Recording& frames, const std::vector<int>& slots) {
   return csv;
 }
 
-std::vector<preview::Series> ChannelSeries(const Recording& frames,
+std::vector<picture::Series> ChannelSeries(const Recording& frames,
                                            const PluginSettings& settings) {
   // Where each series takes its values from: the handle, or a slot before the
   // frame, and the slot the channel writes after it.
@@ -101,13 +101,13 @@ std::vector<preview::Series> ChannelSeries(const Recording& frames,
     Source source;
     int32_t input, output;
   };
-  std::vector<preview::Series> series;
+  std::vector<picture::Series> series;
   std::vector<From> from;
   for (const ChannelView& c : DescribeChannels(settings)) {
     if (!c.on) continue;
     std::string title = c.name;
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    preview::Series s;
+    picture::Series s;
     s.title = title + ": " + explain::DescribeChannel(settings, c);
     s.notch = c.kind == ChannelKind::Notch;
     s.step = c.step;
@@ -146,4 +146,4 @@ std::vector<int32_t> Times(const Recording& frames) {
   return times;
 }
 
-}  // namespace stand
+}  // namespace picture
