@@ -1,0 +1,81 @@
+// The words the tools and the preview page say to an author, in the author's
+// language. The code names a message and hands over its values; the words
+// live in one table per language (english.h, japanese.h), checked against
+// each other while they compile (table.h). English where no other language
+// is chosen.
+//
+// The tools and the page speak from one thread: Use() is called before any
+// other thread says anything. Say(), SayIn() and Codes() allocate; the rest
+// does not.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tools/lang/english.h"
+#include "tools/lang/table.h"
+
+namespace lang {
+
+// A message, by its place in the tables. From a name in quotes it is found
+// while compiling: lang::Say("check.section_again", ...) with a name that no
+// table has does not build. Find() looks one up by a name known only at run
+// time (the page's).
+class Msg {
+ public:
+  consteval Msg(const char* name) : index_(table::IndexOf(kEnglish, name)) {
+    if (index_ == std::size(kEnglish)) ThereIsNoMessageOfThisName();
+  }
+  size_t index() const { return index_; }
+  const char* name() const { return kEnglish[index_].name; }
+
+ private:
+  friend std::optional<Msg> Find(std::string_view name);
+  struct AtIndex {};
+  Msg(AtIndex, size_t index) : index_(index) {}
+  static void ThereIsNoMessageOfThisName();  // declared only: stops the build
+  size_t index_;                             // below std::size(kEnglish)
+};
+
+// The message of this name, or nothing.
+std::optional<Msg> Find(std::string_view name);
+
+// A value for a placeholder: {"key", name}, {"line", 12}. Numbers are shown
+// in ASCII digits, as the English shows them.
+struct Arg {
+  Arg(std::string_view name, std::string_view value) : name(name), value(value) {}
+  template <std::integral Number>
+  Arg(std::string_view name, Number number) : name(name), value(std::to_string(number)) {
+    static_assert(!std::same_as<Number, bool> && !std::same_as<Number, char>,
+                  "a bool or a char is no number: give its words, or cast it to int");
+  }
+
+  std::string name;
+  std::string value;
+};
+
+// The message in the current language, UTF-8, with each {placeholder}
+// replaced by its value; one given no value is left as it is written.
+std::string Say(Msg message, std::initializer_list<Arg> args = {});
+// The same, in one of Languages(), with values made at run time.
+std::string SayIn(const Language& language, Msg message, std::span<const Arg> args);
+
+// The languages of the tables, English first.
+std::span<const Language> Languages();
+// The language of this code ("ja"; any case), or nothing.
+const Language* Named(std::string_view code);
+// "en|ja": the codes, for a usage text.
+std::string Codes();
+
+// The language Say() speaks, one of Languages(); English until Use() says
+// otherwise.
+void Use(const Language& language);
+const Language& Current();
+
+}  // namespace lang
