@@ -4,9 +4,13 @@
 // each other while they compile (table.h). English where no other language
 // is chosen.
 //
+// The output halves (lang_posix.cpp, lang_win32.cpp) print UTF-8 so that
+// every language shows: on POSIX as it is; on Windows, to a console in wide
+// characters, whatever its code page, else as UTF-8 bytes.
+//
 // The tools and the page speak from one thread: Use() is called before any
-// other thread says anything. Say(), SayIn() and Codes() allocate; the rest
-// does not.
+// other thread says anything. Say(), SayIn(), Codes() and the writers
+// allocate; the rest does not.
 #pragma once
 
 #include <concepts>
@@ -77,5 +81,11 @@ std::string Codes();
 // otherwise.
 void Use(const Language& language);
 const Language& Current();
+
+// Prints UTF-8 text, as it is (no newline added), to standard output or
+// standard error; false when it could not all be written. What the C
+// library's stdout or stderr holds is written first. An OS half.
+bool Out(std::string_view text);
+bool Err(std::string_view text);
 
 }  // namespace lang
