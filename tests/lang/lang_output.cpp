@@ -1,6 +1,8 @@
-// The tools' writer, as a tool meets it, for output_test.sh:
+// The tools' writer and the system's language, as a tool meets them, for
+// output_test.sh:
 //   lang_output write     Japanese to standard output and error, after
 //                         printf, through the writer
+//   lang_output language  the code of the system's language
 #include <cstdio>
 #include <string>
 
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     const bool err = lang::Err("エラー: 遅延\n");
     return out && err ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: lang_output write\n");
+  if (what == "language") {
+    return lang::Out(std::string(lang::SystemLanguage().code) + "\n") ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: lang_output write|language\n");
   return 2;
 }

@@ -1,5 +1,6 @@
-// The message tables: every message renders with its values in every
-// language, and is found by its name.
+// The message tables and the language choice: every message renders with its
+// values in every language; a locale's variables and --lang choose the
+// language.
 #include "tools/lang/lang.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,99 @@ TEST_F(Lang, MessagesAreFoundByTheirNames) {
   for (const char* name : {"", "check", "check.", "check.section_again ", "Check.section_again",
                            "check.section_again.one"}) {
     EXPECT_FALSE(lang::Find(name).has_value()) << name;
+  }
+}
+
+TEST_F(Lang, TheLocaleVariablesChooseTheLanguage) {
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* want;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "ja_JP.UTF-8", "ja"},
+      {nullptr, nullptr, "ja_JP.eucJP", "ja"},
+      {nullptr, nullptr, "ja_JP", "ja"},
+      {nullptr, nullptr, "ja", "ja"},
+      {nullptr, nullptr, "ja_JP@cjknarrow", "ja"},
+      {nullptr, nullptr, "JA_jp.utf8", "ja"},
+      {nullptr, nullptr, "en_US.UTF-8", "en"},
+      {nullptr, nullptr, "C", "en"},
+      {nullptr, nullptr, "C.UTF-8", "en"},
+      {nullptr, nullptr, "POSIX", "en"},
+      {nullptr, nullptr, "de_DE.UTF-8", "en"},
+      {nullptr, nullptr, "jam_JM.UTF-8", "en"},  // Jamaican, not Japanese
+      {nullptr, nullptr, nullptr, "en"},
+      {"", "", "", "en"},
+      {"", "", "ja_JP.UTF-8", "ja"},                       // empty is unset
+      {"C", nullptr, "ja_JP.UTF-8", "en"},                 // LC_ALL first
+      {"ja_JP.UTF-8", "en_US.UTF-8", "C", "ja"},           //
+      {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "ja"},       // then LC_MESSAGES
+      {nullptr, "POSIX", "ja_JP.UTF-8", "en"},             //
+      {"en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "en"}  //
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(lang::FromLocaleVariables(c.lcAll, c.lcMessages, c.lang).code, c.want)
+        << (c.lcAll ? c.lcAll : "unset") << " / " << (c.lcMessages ? c.lcMessages : "unset")
+        << " / " << (c.lang ? c.lang : "unset");
+  }
+  // Windows' names of its UI languages.
+  EXPECT_STREQ(lang::FromLocaleName("ja-JP").code, "ja");
+  EXPECT_STREQ(lang::FromLocaleName("en-US").code, "en");
+}
+
+TEST_F(Lang, LangOptionChoosesTheLanguageAndLeavesTheRest) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    const char* want;
+    Args rest;
+  };
+  const Case cases[] = {
+      {{"check", "--lang", "ja", "x.ini"}, "ja", {"check", "x.ini"}},
+      {{"--lang=ja", "report", "train"}, "ja", {"report", "train"}},
+      {{"--lang", "JA", "--help"}, "ja", {"--help"}},
+      {{"check", "--lang", "ja", "x.ini", "--lang=en"}, "en", {"check", "x.ini"}},
+      {{"check", "x.ini"}, "en", {"check", "x.ini"}},
+      {{"--language", "ja", "--lang-ja"}, "en", {"--language", "ja", "--lang-ja"}},
+  };
+  for (const Case& c : cases) {
+    lang::Use(Code("en"));
+    Args args = c.args;
+    EXPECT_EQ(lang::TakeLangOption(args), "") << c.args[0];
+    EXPECT_STREQ(lang::Current().code, c.want) << c.args[0];
+    EXPECT_EQ(args, c.rest);
+  }
+}
+
+TEST_F(Lang, BadLangOptionNamesTheChoicesInTheCurrentLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* wanted;  // in the English error
+    const char* value;   // named in every language's
+  };
+  const Case cases[] = {
+      {{"check", "--lang", "de", "x.ini"}, "unknown language \"de\" for --lang", "de"},
+      {{"--lang", "ja_JP"}, "unknown language \"ja_JP\"", "ja_JP"},
+      {{"check", "--lang"}, "--lang needs a language", "--lang"},
+      {{"--lang=", "check"}, "--lang needs a language", "--lang"},
+  };
+  for (const Case& c : cases) {
+    for (const char* language : {"en", "ja"}) {
+      lang::Use(Code(language));
+      std::vector<std::string> args = c.args;
+      const std::string error = lang::TakeLangOption(args);
+      SCOPED_TRACE(language + (": " + error));
+      EXPECT_NE(error.find("en (English), ja (日本語)"), std::string::npos);
+      EXPECT_NE(error.find(c.value), std::string::npos);
+      EXPECT_STREQ(lang::Current().code, language);  // unchanged
+      if (language == std::string("en")) {
+        EXPECT_NE(error.find(c.wanted), std::string::npos);
+      } else {
+        EXPECT_NE(error.find("言語"), std::string::npos);
+      }
+    }
   }
 }
 

@@ -30,6 +30,16 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// "en (English), ja (日本語)": the choices an error about --lang names.
+std::string Choices() {
+  std::string out;
+  for (const Language& language : kLanguages) {
+    out.append(out.empty() ? "" : ", ").append(language.code);
+    out.append(" (").append(language.name).append(")");
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<Msg> Find(std::string_view name) {
@@ -85,8 +95,43 @@ std::string Codes() {
   return out;
 }
 
+const Language& FromLocaleName(std::string_view locale) {
+  const Language* named = Named(locale.substr(0, locale.find_first_of("_-.@")));
+  return named != nullptr ? *named : kLanguages[0];
+}
+
+const Language& FromLocaleVariables(const char* lcAll, const char* lcMessages, const char* lang) {
+  for (const char* value : {lcAll, lcMessages, lang}) {
+    if (value != nullptr && *value != '\0') return FromLocaleName(value);
+  }
+  return kLanguages[0];
+}
+
 void Use(const Language& language) { current = &language; }
 
 const Language& Current() { return *current; }
+
+std::string TakeLangOption(std::vector<std::string>& args) {
+  constexpr std::string_view kOption = "--lang";
+  for (size_t i = 0; i < args.size();) {
+    const std::string_view arg = args[i];
+    const bool joined = arg.substr(0, kOption.size() + 1) == "--lang=";
+    if (arg != kOption && !joined) {
+      ++i;
+      continue;
+    }
+    if (!joined && i + 1 == args.size()) return Say("lang.no_value", {{"choices", Choices()}});
+    const std::string value = joined ? args[i].substr(kOption.size() + 1) : args[i + 1];
+    const Language* language = Named(value);
+    if (language == nullptr) {
+      return Say(value.empty() ? Msg("lang.no_value") : Msg("lang.unknown"),
+                 {{"value", value}, {"choices", Choices()}});
+    }
+    Use(*language);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i + (joined ? 1 : 2)));
+  }
+  return {};
+}
 
 }  // namespace lang

@@ -1,16 +1,18 @@
 // The words the tools and the preview page say to an author, in the author's
 // language. The code names a message and hands over its values; the words
 // live in one table per language (english.h, japanese.h), checked against
-// each other while they compile (table.h). English where no other language
-// is chosen.
+// each other while they compile (table.h). The language is the system's
+// (POSIX: LC_ALL, then LC_MESSAGES, then LANG; Windows: the user's UI
+// language) unless --lang or the page chooses another; English where the
+// tables have no other.
 //
 // The output halves (lang_posix.cpp, lang_win32.cpp) print UTF-8 so that
 // every language shows: on POSIX as it is; on Windows, to a console in wide
 // characters, whatever its code page, else as UTF-8 bytes.
 //
 // The tools and the page speak from one thread: Use() is called before any
-// other thread says anything. Say(), SayIn(), Codes() and the writers
-// allocate; the rest does not.
+// other thread says anything. Say(), SayIn(), Codes(), TakeLangOption() and
+// the writers allocate; the rest does not.
 #pragma once
 
 #include <concepts>
@@ -21,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/lang/english.h"
 #include "tools/lang/table.h"
@@ -77,10 +80,25 @@ const Language* Named(std::string_view code);
 // "en|ja": the codes, for a usage text.
 std::string Codes();
 
+// The language of a locale's name: its language part ("ja" of "ja_JP.UTF-8"
+// or "ja-JP") when a table has it, else English (so for "C" and "POSIX").
+const Language& FromLocaleName(std::string_view locale);
+// The language of POSIX locale variables: the first of them set and not
+// empty decides, as for the C library's messages; none, English.
+const Language& FromLocaleVariables(const char* lcAll, const char* lcMessages, const char* lang);
+// The system's language for this user. An OS half.
+const Language& SystemLanguage();
+
 // The language Say() speaks, one of Languages(); English until Use() says
 // otherwise.
 void Use(const Language& language);
 const Language& Current();
+
+// Takes "--lang CODE" and "--lang=CODE" out of a tool's arguments and uses
+// the language. Returns what is wrong, in the current language and naming
+// the choices, when a value is missing or no language has that code; empty
+// when all is well.
+std::string TakeLangOption(std::vector<std::string>& args);
 
 // Prints UTF-8 text, as it is (no newline added), to standard output or
 // standard error; false when it could not all be written. What the C

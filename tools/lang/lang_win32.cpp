@@ -1,7 +1,9 @@
-// The Windows half: output that shows every character. A console takes the text in wide characters,
-// so that Japanese shows in cmd.exe and PowerShell whatever the console's code page; a file or a
-// pipe gets UTF-8 bytes, each "\n" as "\r\n", as the C library's text mode writes them, so that a
-// tool's output keeps one kind of line end whichever way it was printed.
+// The Windows half: the language of the user's UI, and output that shows
+// every character. A console takes the text in wide characters, so that
+// Japanese shows in cmd.exe and PowerShell whatever the console's code page;
+// a file or a pipe gets UTF-8 bytes, each "\n" as "\r\n", as the C library's
+// text mode writes them, so that a tool's output keeps one kind of line end
+// whichever way it was printed.
 #include <windows.h>
 
 #include <algorithm>
@@ -67,6 +69,18 @@ bool Write(DWORD which, std::FILE* stream, std::string_view text) {
 }
 
 }  // namespace
+
+const Language& SystemLanguage() {
+  wchar_t code[16] = {};
+  const LCID ui = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+  if (GetLocaleInfoW(ui, LOCALE_SISO639LANGNAME, code, 16) == 0) return FromLocaleName("");
+  char ascii[16] = {};
+  size_t size = 0;
+  for (; size < 15 && code[size] != 0 && code[size] < 0x80; ++size) {
+    ascii[size] = static_cast<char>(code[size]);
+  }
+  return FromLocaleName(std::string_view(ascii, size));
+}
 
 bool Out(std::string_view text) { return Write(STD_OUTPUT_HANDLE, stdout, text); }
 bool Err(std::string_view text) { return Write(STD_ERROR_HANDLE, stderr, text); }
