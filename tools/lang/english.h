@@ -16,6 +16,12 @@
 //    value shows as {name}, which the table test would not catch: give them
 //    all.
 //
+// ADDING A LANGUAGE
+// Copy japanese.h to a file of the language's own, write its words, and add
+// its #include and its line ({"ko", "한국어", kKorean}) to kLanguages in
+// lang.cpp. Its code is what the locale and --lang spell; --lang, the usage
+// texts and the errors about --lang name it from there.
+//
 // PLACEHOLDERS
 // - {name}: lower-case letters, digits and '_'. Each language uses the same
 //   ones as English, each at least once, in its own word order. No other
@@ -36,7 +42,8 @@
 //   vehicle authors: です・ます調, one idea a sentence, sentences ended with
 //   "。" (a usage line or a single word, such as a severity, takes none).
 // - The terms authors use: 設定ファイル, ノッチ, 遅延, パネル, チャンネル,
-//   モジュール, セクション, キー, 値, 行 ("line 12" is "12 行目"), 既定値.
+//   モジュール, セクション, キー, 値, 行 ("line 12" is "12 行目"), 既定値;
+//   a finding of the check is an 指摘, its severities エラー, 警告 and 備考.
 // - Keys, sections, file names, values, options and commands exactly as
 //   written, in ASCII: PowerIndex, [NotchValue], Marovane.ini, --force.
 // - Numbers and units as in English: ASCII digits, '.' for the decimal point;
@@ -45,7 +52,7 @@
 //   "0 から 255".
 // - The author's own text in 「」; full-width 。、（） in Japanese sentences,
 //   ASCII for anything the author types; a space between Japanese and ASCII
-//   words or placeholders.
+//   words or placeholders, none beside full-width punctuation.
 // - No machine-translation artefacts: no word-by-word English order, no
 //   literal "あなた", no "～することができます" where "～できます" says it; read
 //   the sentence aloud as an author would.
