@@ -1,7 +1,8 @@
-// The stand's picture, checked by what an author must be able to read in it:
-// a label for every notch, big numbers drawn in full, the window asked for,
-// a clock set back marked where it happens, failures marked, and a message
-// inside the picture when there is nothing to draw.
+// The picture of a run, which the stand and the page draw, checked by what
+// an author must be able to read in it: a label for every notch, big numbers
+// drawn in full, the window asked for, a clock set back marked where it
+// happens, failures marked, and a message inside the picture when there is
+// nothing to draw.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -50,7 +51,7 @@ struct Frames {
   }
 };
 
-TEST(Preview, EveryNotchHasALabelAndTheAxisSaysNotch) {
+TEST(Picture, EveryNotchHasALabelAndTheAxisSaysNotch) {
   const Frames run(0, 6000, {0, 1, 2, 3, 4, 5, 4, 3}, true);
   const std::string svg = picture::Svg("notches", run.times, {run.series});
   std::vector<std::string> texts;
@@ -59,7 +60,7 @@ TEST(Preview, EveryNotchHasALabelAndTheAxisSaysNotch) {
   EXPECT_NE(svg.find(">notch</text>"), std::string::npos);
 }
 
-TEST(Preview, TheWidest32BitLabelsAreDrawnInFull) {
+TEST(Picture, TheWidest32BitLabelsAreDrawnInFull) {
   const Frames run(0, 2000, {-2000000000, 2000000000, INT32_MIN}, false);
   const std::string svg = picture::Svg("big", run.times, {run.series});
   const std::vector<Label> labels = Labels(svg, "value");
@@ -75,7 +76,7 @@ TEST(Preview, TheWidest32BitLabelsAreDrawnInFull) {
   EXPECT_NE(svg.find(">value</text>"), std::string::npos);
 }
 
-TEST(Preview, AWindowDrawsOnlyItsPartOfTheRunInSeconds) {
+TEST(Picture, AWindowDrawsOnlyItsPartOfTheRunInSeconds) {
   const Frames run(0, 60000, {0, 1, 2, 3}, true);
   picture::Window window;
   window.from = 5000;
@@ -91,7 +92,7 @@ TEST(Preview, AWindowDrawsOnlyItsPartOfTheRunInSeconds) {
   EXPECT_NE(svg.find("clock time (s)"), std::string::npos);
 }
 
-TEST(Preview, AClockSetBackBreaksTheLinesAndIsNamed) {
+TEST(Picture, AClockSetBackBreaksTheLinesAndIsNamed) {
   Frames run(0, 3000, {1, 2}, true);
   const Frames again(1000, 2000, {3}, true);
   run.times.insert(run.times.end(), again.times.begin(), again.times.end());
@@ -116,7 +117,7 @@ TEST(Preview, AClockSetBackBreaksTheLinesAndIsNamed) {
   }
 }
 
-TEST(Preview, AFailedExpectationIsMarkedAtItsFrame) {
+TEST(Picture, AFailedExpectationIsMarkedAtItsFrame) {
   const Frames run(0, 1200, {0, 3}, true);
   const size_t frame = 57;  // the frame at 912 ms
   const std::string svg = picture::Svg("unmet", run.times, {run.series},
@@ -125,7 +126,7 @@ TEST(Preview, AFailedExpectationIsMarkedAtItsFrame) {
   EXPECT_NE(svg.find("class=\"unmet\""), std::string::npos);
 }
 
-TEST(Preview, NothingToDrawIsSaidInsideThePicture) {
+TEST(Picture, NothingToDrawIsSaidInsideThePicture) {
   const Frames run(0, 1000, {0}, true);
   for (const std::string& svg :
        {picture::Svg("none", run.times, {}), picture::Svg("empty", {}, {run.series})}) {
@@ -135,14 +136,14 @@ TEST(Preview, NothingToDrawIsSaidInsideThePicture) {
   }
 }
 
-TEST(Preview, ShortStepsWidenThePicture) {
+TEST(Picture, ShortStepsWidenThePicture) {
   Frames run(0, 60000, {0, 1, 2, 1}, true);
   EXPECT_EQ(Attribute(picture::Svg("long", run.times, {run.series}), "width"), 960);
   run.series.step = 200;
   EXPECT_GE(Attribute(picture::Svg("long", run.times, {run.series}), "width"), 1800);
 }
 
-TEST(Preview, SecondsAreWrittenWithoutTrailingZeros) {
+TEST(Picture, SecondsAreWrittenWithoutTrailingZeros) {
   const std::pair<int64_t, const char*> cases[] = {{0, "0"},      {1500, "1.5"},   {912, "0.912"},
                                                    {60000, "60"}, {-250, "-0.25"}, {16, "0.016"}};
   for (const auto& [ms, text] : cases) EXPECT_EQ(explain::Seconds(ms), text) << ms;
