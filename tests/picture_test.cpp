@@ -3,6 +3,8 @@
 // drawn in full, the window asked for, a clock set back marked where it
 // happens, failures marked, and a message inside the picture when there is
 // nothing to draw.
+#include "tools/picture/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "tools/explain/words.h"
-#include "tools/picture/picture.h"
 
 namespace {
 
@@ -141,6 +142,30 @@ TEST(Picture, ShortStepsWidenThePicture) {
   EXPECT_EQ(Attribute(picture::Svg("long", run.times, {run.series}), "width"), 960);
   run.series.step = 200;
   EXPECT_GE(Attribute(picture::Svg("long", run.times, {run.series}), "width"), 1800);
+}
+
+// Names and texts come from files, paths and scenarios: any bytes at all.
+// The picture stays well-formed XML and shows what it cannot hold by number.
+TEST(Picture, AnyTextIsShownAsXmlMayHoldIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\001b\tc", "a&lt;U+0001&gt;b&lt;U+0009&gt;c"},
+      {"\x7f and \xc2\x85", "&lt;U+007F&gt; and &lt;U+0085&gt;"},
+      {"bad \xff\xc0\xaf", "bad &lt;0xFF&gt;&lt;0xC0&gt;&lt;0xAF&gt;"},
+      {"cut \xe6\x97", "cut &lt;0xE6&gt;&lt;0x97&gt;"},
+      {"surrogate \xed\xa0\x80", "surrogate &lt;0xED&gt;&lt;0xA0&gt;&lt;0x80&gt;"},
+      {"beyond \xf4\x90\x80\x80", "beyond &lt;0xF4&gt;&lt;0x90&gt;&lt;0x80&gt;&lt;0x80&gt;"},
+      {"\xef\xbf\xbe\xef\xbf\xbf", "&lt;U+FFFE&gt;&lt;U+FFFF&gt;"},
+      {"<a & \"b\">", "&lt;a &amp; &quot;b&quot;&gt;"},
+      {"\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x9a\x86", "\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x9a\x86"},
+  };
+  const Frames run(0, 1000, {0, 1}, true);
+  for (const auto& [given, shown] : cases) {
+    picture::Series series = run.series;
+    series.title = given;
+    const std::string svg = picture::Svg(given, run.times, {series}, {picture::Mark{3, given}});
+    EXPECT_NE(svg.find(">" + shown + "</text>"), std::string::npos) << shown << "\n" << svg;
+    EXPECT_NE(svg.find("Unmet at 0.048 s: " + shown + "</text>"), std::string::npos) << shown;
+  }
 }
 
 TEST(Picture, SecondsAreWrittenWithoutTrailingZeros) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "tools/explain/words.h"
 
@@ -31,7 +32,60 @@ constexpr const char* kSourceColour = "#4e79a7";
 constexpr const char* kShownColour = "#e15759";
 constexpr const char* kFailColour = "#d62728";
 
-std::string Escape(const std::string& text) {
+void AppendNumbered(std::string& out, const char* format, unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  out += text;
+}
+
+// Text as an SVG may hold it, whatever the bytes given: UTF-8 with only the
+// characters XML allows. A character it forbids or that prints as nothing
+// (a control character, U+FFFE) is shown by its number, <U+0001>, and each
+// byte of what is not UTF-8 (an encoded surrogate, say) by its own, <0xED>,
+// as the tools show a file's text.
+std::string Readable(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = [&](size_t k) {
+      return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    const unsigned lead = byte(0);
+    size_t length = lead < 0x80                   ? 1
+                    : lead >= 0xC2 && lead < 0xE0 ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points past U+10FFFF; the others are plain continuation bytes.
+    const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned b = byte(k);
+      if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) {
+        length = 0;
+        break;
+      }
+      c = c << 6 | (b & 0x3F);
+    }
+    if (length == 0) {
+      AppendNumbered(out, "<0x%02X>", lead);
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFE || c == 0xFFFF) {
+      AppendNumbered(out, "<U+%04X>", c);
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  return out;
+}
+
+// Text as an SVG may hold it (Readable), with its markup characters escaped.
+std::string Escape(const std::string& given) {
+  const std::string text = Readable(given);
   std::string out;
   for (char c : text) {
     switch (c) {
