@@ -42,7 +42,7 @@ struct Frames {
   picture::Series series;
   Frames(int32_t from, int32_t to, std::vector<int32_t> values, bool notch) {
     series.title = "a channel";
-    series.notch = notch;
+    series.axis = notch ? "notch" : "value";
     for (int32_t t = from; t <= to; t += 16) {
       times.push_back(t);
       const size_t k = (times.size() - 1) * values.size() / ((to - from) / 16 + 1);
@@ -132,7 +132,7 @@ TEST(Picture, NothingToDrawIsSaidInsideThePicture) {
   for (const std::string& svg :
        {picture::Svg("none", run.times, {}), picture::Svg("empty", {}, {run.series})}) {
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(svg, m, std::regex("<text x=\"20\" y=\"([0-9.]+)\">")));
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("<text x=\"20(?:\\.0)?\" y=\"([0-9.]+)\">")));
     EXPECT_LT(std::stod(m[1]) + 4, Attribute(svg, "height")) << svg;
   }
 }
@@ -166,6 +166,54 @@ TEST(Picture, AnyTextIsShownAsXmlMayHoldIt) {
     EXPECT_NE(svg.find(">" + shown + "</text>"), std::string::npos) << shown << "\n" << svg;
     EXPECT_NE(svg.find("Unmet at 0.048 s: " + shown + "</text>"), std::string::npos) << shown;
   }
+}
+
+// On a phone the picture is a few hundred pixels wide: a title, a legend or
+// a heading longer than that goes on over several lines, never past the
+// right edge; a word longer than a line is cut.
+TEST(Picture, LongTextsWrapInsideANarrowPicture) {
+  Frames run(0, 2000, {0, 1}, true);
+  run.series.title = "Power notch: power handle, slot 51: 0.4-0.5 s late, updates every 100 ms";
+  run.series.sourceName = "power handle (SetPower)";
+  run.series.shownName = "slot 51 (shown)";
+  const std::string longWord(120, 'x');
+  picture::Window window;
+  window.width = 366;
+  const std::string svg = picture::Svg("Cab.ini " + longWord, run.times, {run.series}, {}, window);
+  EXPECT_EQ(Attribute(svg, "width"), 366);
+  std::string title, heading;
+  const std::regex text("<text x=\"([0-9.]+)\" y=\"[0-9.]+\"([^>]*)>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it) {
+    const std::string attributes = (*it)[2], line = (*it)[3];
+    const double bold = attributes.find("bold") != std::string::npos ? 8.2 : 7.2;
+    const double size = attributes.find("font-size=\"16\"") != std::string::npos ? 11 : bold;
+    // Within the picture, at the widest a font may be (middle-anchored labels
+    // and rotated axis names aside).
+    if (attributes.find("anchor") == std::string::npos &&
+        attributes.find("rotate") == std::string::npos) {
+      EXPECT_LE(std::stod((*it)[1]) + size * double(line.size()), 366 + 1) << line;
+    }
+    if (size == 11) heading += line;
+    if (size == 8.2) title += (title.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(title, run.series.title);
+  EXPECT_EQ(heading, "Cab.ini" + longWord);
+}
+
+// Doors as the host hands them: a low row whose axis names its values.
+TEST(Picture, NamedValuesAreLabelledByTheirNames) {
+  Frames run(0, 2000, {0, 1, 0}, false);
+  run.series.named = {{0, "open"}, {1, "closed"}};
+  run.series.shown.clear();
+  run.series.height = 40;
+  const std::string svg = picture::Svg("doors", run.times, {run.series});
+  std::vector<std::string> texts;
+  for (const Label& l : Labels(svg, "value")) texts.push_back(l.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"open", "closed"}));
+  EXPECT_EQ(svg.find("class=\"shown\""), std::string::npos);
+  EXPECT_EQ(svg.find("clock time (s)"), std::string::npos);
+  EXPECT_NE(svg.find("class=\"source\""), std::string::npos);
 }
 
 TEST(Picture, SecondsAreWrittenWithoutTrailingZeros) {

@@ -109,7 +109,7 @@ std::vector<picture::Series> ChannelSeries(const Recording& frames,
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     picture::Series s;
     s.title = title + ": " + explain::DescribeChannel(settings, c);
-    s.notch = c.kind == ChannelKind::Notch;
+    s.axis = c.kind == ChannelKind::Notch ? "notch" : "value";
     s.step = c.step;
     const int32_t output = *c.output;
     s.shownName = "slot " + std::to_string(output) + " (shown)";
