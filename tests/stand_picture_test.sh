@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The stand's picture as an author opens it in a browser: well-formed XML
 # (read here by an XML parser) whatever the bytes of the names and texts a
-# run puts in it.
+# run puts in it; the doors and the reverser drawn as the host handed them
+# and as the module returned the reverser, so that the door rule shows.
 #   stand_picture_test.sh STAND MODULE
 set -uo pipefail
 stand=$1 module=$2
@@ -31,6 +32,54 @@ elif complaint=$(xml_complaint odd.svg); [[ -n $complaint ]]; then
 elif ! grep -q 'odd&lt;U+0001&gt;&lt;0xFF&gt;&lt;0xED&gt;&lt;0xA0&gt;&lt;0x80&gt;&lt;&amp;&gt;.txt' odd.svg; then
   fail "the odd name is not shown by its numbers: $(grep -m1 -a 'odd' odd.svg)"
 fi
+
+# The doors and the reverser, read back from the picture: a row for each,
+# and at every point of the time axis the reverser returned is the one
+# handed while the doors are closed, and 0 while they are open.
+cat > rows.py <<'EOF_PY'
+import re, sys, xml.dom.minidom
+svg = xml.dom.minidom.parse(sys.argv[1])
+def text(node):
+    return "".join(t.data for t in node.childNodes if t.nodeType == t.TEXT_NODE)
+panels = {}
+for g in svg.getElementsByTagName("g"):
+    texts = g.getElementsByTagName("text")
+    paths = {p.getAttribute("class"): p.getAttribute("d") for p in g.getElementsByTagName("path")}
+    levels = {text(t): float(t.getAttribute("y")) - 4 for t in texts if t.getAttribute("class") == "value"}
+    panels[text(texts[0]).split(":")[0]] = (paths, levels)
+print(" ".join(panels))
+if "Doors" not in panels or "Reverser" not in panels:
+    sys.exit(0)
+def level(d, x):
+    """The y of step path d at x."""
+    y = None
+    for op, a, b in re.findall(r"([MHV])([-0-9.]+)(?:,([-0-9.]+))?", d):
+        if op == "M": at, y = float(a), float(b)
+        elif op == "H":
+            if at <= x < float(a): return y
+            at = float(a)
+        else: y = float(a)
+    return y
+doors, named = panels["Doors"]
+reverser, values = panels["Reverser"]
+xs = [float(v) for v in re.findall(r"[MH]([0-9.]+)", doors["source"])]
+bad = []
+for i in range(400):
+    x = xs[0] + (xs[-1] - xs[0]) * i / 400
+    closed = abs(level(doors["source"], x) - named["closed"]) < 1
+    handed, returned = level(reverser["source"], x), level(reverser["shown"], x)
+    if returned != (handed if closed else values["0"]):
+        bad.append(f"x={x:.0f}: doors {'closed' if closed else 'open'}, handed y={handed}, returned y={returned}")
+print("; ".join(bad[:3]) or "the door rule holds")
+EOF_PY
+printf 'settings\n[NotchValue]\nPowerIndex=10\nend\ncall DoorClose\ncall SetReverser 1\nat 2000 call DoorOpen\nat 3000 call SetReverser -1\nat 4000 call DoorClose\nat 6000 call SetReverser 0\nat 7000 call DoorOpen\nframes 0 8000 16\n' > doors.txt
+"$stand" --svg doors.svg "$module" doors.txt >/dev/null 2>&1
+read -r rows < <(python3 rows.py doors.svg 2>&1)
+said=$(python3 rows.py doors.svg 2>&1 | tail -1)
+[[ $rows == "Doors Reverser Power notch" ]] || fail "a run that opens and closes the doors draws the rows: $rows"
+[[ $said == "the door rule holds" ]] || fail "the picture does not show the door rule: $said"
+read -r rows < <(python3 rows.py odd.svg 2>&1)
+[[ $rows == "Power notch" ]] || fail "a run that never hands a reverser or a door event has rows for them: $rows"
 
 ((failed == 0)) && echo "the stand's pictures are as they should be"
 ((failed == 0))

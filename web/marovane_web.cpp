@@ -251,7 +251,7 @@ EMSCRIPTEN_KEEPALIVE const char* mv_svg(Preview* p, const char* heading, double 
   if (!std::isnan(from)) window.from = static_cast<int64_t>(clamp(from, -kTimes, kTimes));
   if (!std::isnan(to)) window.to = static_cast<int64_t>(clamp(to, -kTimes, kTimes));
   return Keep(p, picture::Svg(heading, picture::Times(p->frames),
-                              picture::ChannelSeries(p->frames, p->settings), {}, window));
+                              picture::SeriesOf(p->frames, p->settings), {}, window));
 }
 
 // The last run as the stand's CSV trace.

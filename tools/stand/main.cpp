@@ -173,11 +173,10 @@ int Main(int argc, char** argv) {
                                   "line " + std::to_string(u.line) + ": " + u.message});
   }
   if (!options.svg.empty()) {
-    WriteFile(
-        options.svg,
-        picture::Svg(heading, picture::Times(runner.Frames()),
-                     picture::ChannelSeries(runner.Frames(), settings), marks, options.window),
-        "picture");
+    WriteFile(options.svg,
+              picture::Svg(heading, picture::Times(runner.Frames()),
+                           picture::SeriesOf(runner.Frames(), settings), marks, options.window),
+              "picture");
   }
   for (const stand::Unmet& u : runner.Failures()) {
     const std::string when =
