@@ -2,7 +2,9 @@
 # The stand's picture as an author opens it in a browser: well-formed XML
 # (read here by an XML parser) whatever the bytes of the names and texts a
 # run puts in it; the doors and the reverser drawn as the host handed them
-# and as the module returned the reverser, so that the door rule shows.
+# and as the module returned the reverser, so that the door rule shows; and
+# the stand's own scenario (--auto) drawn to fit a screen, through the
+# train's own notches.
 #   stand_picture_test.sh STAND MODULE
 set -uo pipefail
 stand=$1 module=$2
@@ -80,6 +82,39 @@ said=$(python3 rows.py doors.svg 2>&1 | tail -1)
 [[ $said == "the door rule holds" ]] || fail "the picture does not show the door rule: $said"
 read -r rows < <(python3 rows.py odd.svg 2>&1)
 [[ $rows == "Power notch" ]] || fail "a run that never hands a reverser or a door event has rows for them: $rows"
+
+# --auto: settings that sample every frame over a long hold would ask for a
+# picture thousands of pixels wide; it is drawn to fit a screen, and the
+# handles go through the notches given.
+printf '[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\nDelay=3000\r\nInterval=0\r\n[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\nInterval=16\r\n' > wide.ini
+while IFS='|' read -r notches powers brakes; do
+  rm -f auto.svg auto.csv
+  "$stand" --settings wide.ini --auto $notches --svg auto.svg --trace auto.csv "$module" >/dev/null 2>&1 ||
+    fail "--auto $notches did not run"
+  width=$(grep -o -m1 'width="[0-9.]*"' auto.svg)
+  [[ $width == 'width="1280"' ]] || fail "--auto $notches drew a picture of $width, not one that fits a screen"
+  got=$(tail -n +2 auto.csv | cut -d, -f3 | sort -un | tr '\n' ' ')
+  [[ $got == "$powers" ]] || fail "--auto $notches moved the power handle through $got, not $powers"
+  got=$(tail -n +2 auto.csv | cut -d, -f2 | sort -un | tr '\n' ' ')
+  [[ $got == "$brakes" ]] || fail "--auto $notches moved the brake handle through $got, not $brakes"
+done <<'EOF_TABLE'
+|0 1 2 3 4 5 |0 1 2 3 4 5 6 7 8 
+--notches 3 10|0 1 2 3 |0 1 2 3 4 5 6 7 8 9 10 
+--notches 0 1|0 |0 1 
+EOF_TABLE
+
+# --notches: two counts, for --auto only.
+while IFS='|' read -r args message; do
+  out=$("$stand" "$module" $args 2>&1)
+  status=$?
+  ((status == 2)) && grep -qF -- "$message" <<<"$out" || fail "stand $args: exit $status, $out"
+done <<'EOF_TABLE'
+--auto --notches 5|--notches needs a value
+--auto --notches 5 x|two numbers from 0 to 255 (such as --notches 5 8), not "x"
+--auto --notches -1 8|not "-1"
+--auto --notches 5 256|not "256"
+--notches 5 8 scenario.txt|--notches gives --auto the train's notch counts
+EOF_TABLE
 
 ((failed == 0)) && echo "the stand's pictures are as they should be"
 ((failed == 0))
