@@ -216,6 +216,25 @@ TEST(Picture, NamedValuesAreLabelledByTheirNames) {
   EXPECT_NE(svg.find("class=\"source\""), std::string::npos);
 }
 
+// A phone's low plots: notch labels stay apart, on round steps.
+TEST(Picture, ValueLabelsOfALowPlotDoNotOverlap) {
+  const Frames run(0, 6000, {0, 2, 4, 6, 8}, true);
+  picture::Window window;
+  window.panelHeight = 100;
+  const std::string svg = picture::Svg("low", run.times, {run.series}, {}, window);
+  std::vector<double> ys;
+  std::vector<std::string> texts;
+  const std::regex label(
+      "<text class=\"value\" x=\"[-0-9.]+\" y=\"([-0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator();
+       ++it) {
+    ys.push_back(std::stod((*it)[1]));
+    texts.push_back((*it)[2]);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"0", "2", "4", "6", "8"}));
+  for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i - 1] - ys[i], 12) << svg;
+}
+
 TEST(Picture, SecondsAreWrittenWithoutTrailingZeros) {
   const std::pair<int64_t, const char*> cases[] = {{0, "0"},      {1500, "1.5"},   {912, "0.912"},
                                                    {60000, "60"}, {-250, "-0.25"}, {16, "0.016"}};

@@ -16,7 +16,8 @@ using explain::Seconds;
 constexpr double kNarrowest = 960;
 constexpr double kWidest = 16000;
 constexpr double kRight = 20;
-constexpr double kTitle = 32;  // room for the value axis's name, left of its labels
+constexpr double kTextLeft = 20;  // where the heading, titles and legends start
+constexpr double kTitle = 32;     // room for the value axis's name, left of its labels
 // Widths of a character, about, wide enough for the widest fonts a browser
 // picks for sans-serif, so that wrapped text stays inside the picture.
 constexpr double kCharWidth = 7.2;    // at font-size 12
@@ -269,10 +270,10 @@ struct ValueAxis {
   std::vector<double> ticks;
 };
 
-// Integer values: a label on every integer when there are few, round steps
-// otherwise, and room above and below the extremes; or the series' named
-// values, each by its name.
-ValueAxis AxisFor(const Series& s, const std::vector<Segment>& segments) {
+// Integer values: a label on every integer when there are few enough for a
+// plot `height` pixels high, round steps otherwise, and room above and below
+// the extremes; or the series' named values, each by its name.
+ValueAxis AxisFor(const Series& s, const std::vector<Segment>& segments, double height) {
   int64_t lo = INT64_MAX, hi = INT64_MIN;
   const auto take = [&](int32_t v) {
     lo = std::min<int64_t>(lo, v);
@@ -287,7 +288,9 @@ ValueAxis AxisFor(const Series& s, const std::vector<Segment>& segments) {
   for (const auto& [value, name] : s.named) take(value);
   ValueAxis axis{};
   const double span = double(hi - lo);
-  axis.step = span <= 12 ? 1 : TickStep(span, 5, 1);
+  const double labels = std::max(3.0, std::floor(height / 12));  // 12 pixels apart at least
+  axis.step =
+      span + 1 <= labels ? 1 : TickStep(span, static_cast<int>(std::min(5.0, labels - 1)), 1);
   const double pad = std::max(0.5, span * 0.06);
   axis.lo = double(lo) - pad;
   axis.hi = double(hi) + pad;
@@ -322,18 +325,18 @@ struct PanelLayout {
   double end = 0;      // where the next panel may start
 };
 
-PanelLayout LayOut(const Series& s, double top, double left, double right, double plotHeight) {
+PanelLayout LayOut(const Series& s, double top, double right, double plotHeight) {
   PanelLayout p;
   p.top = top;
-  p.title = Wrap(Readable(s.title), right - left, kBoldWidth);
+  p.title = Wrap(Readable(s.title), right - kTextLeft, kBoldWidth);
   double y = top + kTitleLine * double(p.title.size()) + kLegendLine;
-  double x = left;
+  double x = kTextLeft;
   for (const auto& [dashed, name] : {std::pair{true, &s.sourceName}, {false, &s.shownName}}) {
     if (name->empty()) continue;
     const std::string text = Readable(*name);
     const double width = 30 + kCharWidth * double(Characters(text));
-    if (x > left && x + width > right) {
-      x = left;
+    if (x > kTextLeft && x + width > right) {
+      x = kTextLeft;
       y += kLegendLine;
     }
     p.legend.push_back(PanelLayout::Entry{dashed, text, x, y});
@@ -415,7 +418,10 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   std::vector<Segment> segments = Layout(times, window, 0, 1);
   std::vector<ValueAxis> axes;
   for (const Series& s : series) {
-    axes.push_back(segments.empty() ? ValueAxis{} : AxisFor(s, segments));
+    const double height = s.height > 0             ? s.height
+                          : window.panelHeight > 0 ? window.panelHeight
+                                                   : kPanelHeight;
+    axes.push_back(segments.empty() ? ValueAxis{} : AxisFor(s, segments, height));
     for (const std::string& label : axes.back().labels) {
       left = std::max(left, kTitle + double(Characters(label)) * kCharWidth + 10);
     }
@@ -436,7 +442,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   segments = Layout(times, window, left, width - kRight);
   const double right = width - kRight;
 
-  const std::vector<std::string> headingLines = Wrap(Readable(heading), width - 40, kHeadingWidth);
+  const std::vector<std::string> headingLines =
+      Wrap(Readable(heading), right - kTextLeft, kHeadingWidth);
   double top = 24 + 20 * double(headingLines.size() - 1);
   // The unmet expectations in words: the first few, each cut to a few
   // lines, and how many more there are.
@@ -453,7 +460,7 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
       std::string_view part = text.substr(0, end);
       if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
       line += part;
-      for (std::string& wrapped : Wrap(Readable(line), width - 40, kCharWidth)) {
+      for (std::string& wrapped : Wrap(Readable(line), right - kTextLeft, kCharWidth)) {
         if (lines++ < kMostNoteLines) notes.push_back(std::move(wrapped));
       }
       line.clear();
@@ -473,14 +480,13 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   } else if (segments.empty()) {
     message = times.empty() ? "The run has no frame." : "No frame lies in the window drawn.";
   }
-  const std::vector<std::string> messageLines = Wrap(message, width - 40, kCharWidth);
+  const std::vector<std::string> messageLines = Wrap(message, right - kTextLeft, kCharWidth);
   std::vector<PanelLayout> panels;
   double height = top + 20 * double(messageLines.size()) + 30;
   if (message.empty()) {
     const double plotHeight = window.panelHeight > 0 ? window.panelHeight : kPanelHeight;
     for (const Series& s : series) {
-      panels.push_back(
-          LayOut(s, panels.empty() ? top : panels.back().end, left, right, plotHeight));
+      panels.push_back(LayOut(s, panels.empty() ? top : panels.back().end, right, plotHeight));
     }
     height = panels.back().end + 10;
   }
@@ -490,10 +496,10 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
       << "\" viewBox=\"0 0 " << width << " " << height
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  TextLines(svg, headingLines, 20, 24, 20, " font-size=\"16\" font-weight=\"bold\"");
-  TextLines(svg, notes, 20, notesTop, 18, std::string(" fill=\"") + kFailColour + "\"");
+  TextLines(svg, headingLines, kTextLeft, 24, 20, " font-size=\"16\" font-weight=\"bold\"");
+  TextLines(svg, notes, kTextLeft, notesTop, 18, std::string(" fill=\"") + kFailColour + "\"");
   if (!message.empty()) {
-    TextLines(svg, messageLines, 20, top + 24, 20, "");
+    TextLines(svg, messageLines, kTextLeft, top + 24, 20, "");
     svg << "</svg>\n";
     return svg.str();
   }
@@ -507,7 +513,7 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
       return bottom - (v - axis.lo) / (axis.hi - axis.lo) * (bottom - plotTop);
     };
     svg << "<g class=\"panel\">\n";
-    TextLines(svg, at.title, left, at.top + 12, kTitleLine, " font-weight=\"bold\"");
+    TextLines(svg, at.title, kTextLeft, at.top + 12, kTitleLine, " font-weight=\"bold\"");
     for (const PanelLayout::Entry& e : at.legend) {
       svg << "<line x1=\"" << Number(e.x) << "\" x2=\"" << Number(e.x + 24) << "\" y1=\""
           << Number(e.y - 4) << "\" y2=\"" << Number(e.y - 4) << "\" stroke=\""
