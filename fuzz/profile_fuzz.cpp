@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "profile/profile_edit.h"
 #include "profile/profile_file.h"
 #include "settings/settings_file.h"
 
@@ -50,6 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const SettingRow& row : kSettingRows) {
     Check(ReadRow(second, row) == ReadRow(read, row),
           "a value read back differs from the one written");
+  }
+
+  // New numbers, some of them changed (by the input's size times the row),
+  // written over the author's bytes: the reader takes them all.
+  PluginSettings numbers = read;
+  for (int i = 0; i < kSettingCount; ++i) {
+    if (((size >> (i % 8)) & 1) == 0) continue;
+    int32_t& value = kSettingRows[i].field(numbers);
+    value = static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                 static_cast<uint32_t>(size) * static_cast<uint32_t>(i + 1));
+  }
+  SettingsPass edit;
+  FillPass(numbers, edit);
+  profile::ProfileText edited = text;
+  profile::WriteNumbers(edited, edit.ints);
+  const PluginSettings third = ReadAll(profile::Decode(profile::Encode(edited)), 0x5A5A5A5A);
+  for (const SettingRow& row : kSettingRows) {
+    Check(ReadRow(third, row) == ReadRow(numbers, row),
+          "a number written over the author's file reads back otherwise");
   }
 
   // Writing the keys the input's first byte picks, then all sixteen, must

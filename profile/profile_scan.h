@@ -76,6 +76,14 @@ struct Line {
 // and its last ']'.
 bool NextLine(const std::u16string& u, size_t& pos, Line& line);
 
+// A line an author wrote as a comment: it starts with ';', '#' or "//". The
+// reader takes it for a key that no name matches.
+inline bool IsComment(const std::u16string& u, const Line& line) {
+  const char16_t c = u[line.first];
+  return c == u';' || c == u'#' ||
+         (c == u'/' && line.first + 1 < line.last && u[line.first + 1] == u'/');
+}
+
 // The value of a key line: trimmed, with one pair of matching quotes removed.
 std::u16string_view ValueOf(const std::u16string& u, const Line& line);
 
@@ -110,7 +118,7 @@ class KeyScan {
           Key& g = keys_[j];
           if (g.section == j && !g.sectionMet && SameTrimmedName(line.name, g.sectionName)) {
             g.sectionMet = true;
-            g.sectionEnd = line.end;
+            g.sectionEnd = g.keysEnd = line.end;
             current = &g;
             break;
           }
@@ -119,6 +127,7 @@ class KeyScan {
       }
       if (current == nullptr) continue;
       current->sectionEnd = line.end;
+      if (!IsComment(text.units, line)) current->keysEnd = line.end;
       const size_t group = static_cast<size_t>(current - keys_.data());
       for (Key& k : keys_) {
         if (k.section == group && !k.found && SameTrimmedName(line.name, k.name)) {
@@ -134,6 +143,9 @@ class KeyScan {
   // Whether entry i's section is there, and where its last line ends.
   bool SectionMet(size_t i) const { return keys_[keys_[i].section].sectionMet; }
   size_t SectionEnd(size_t i) const { return keys_[keys_[i].section].sectionEnd; }
+  // Where the last line of entry i's section that is not a comment ends:
+  // its header's end when it has no other.
+  size_t KeysEnd(size_t i) const { return keys_[keys_[i].section].keysEnd; }
 
  private:
   struct Key {
@@ -145,6 +157,7 @@ class KeyScan {
     // Kept by the first key of each section:
     bool sectionMet = false;
     size_t sectionEnd = 0;  // end of the section's last line so far
+    size_t keysEnd = 0;     // end of its last line so far that is not a comment
   };
   std::vector<Key> keys_;
 };

@@ -11,12 +11,15 @@
 // cannot grow) work here as they do in a host.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plugin/frame_driver.h"
+#include "profile/profile_edit.h"
 #include "profile/profile_file.h"
 #include "settings/settings_file.h"
 #include "text/utf.h"
@@ -57,7 +60,6 @@ std::string FindingsJson(const std::vector<explain::Finding>& findings) {
   std::string out = "[";
   for (const explain::Finding& f : findings) {
     out += (out.size() > 1 ? "," : "") + std::string("{\"line\":") + std::to_string(f.line) +
-           ",\"error\":" + (f.severity == explain::Severity::Error ? "true" : "false") +
            ",\"severity\":" +
            (f.severity == explain::Severity::Error     ? "\"error\""
             : f.severity == explain::Severity::Warning ? "\"warning\""
@@ -65,6 +67,22 @@ std::string FindingsJson(const std::vector<explain::Finding>& findings) {
            ",\"message\":" + Quoted(f.message) + "}";
   }
   return out + "]";
+}
+
+// A kind of setting by a word of its own, which the page keys its words by:
+// the enum's order may change, the words do not.
+const char* KindWord(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Slot:
+      return "slot";
+    case SettingKind::Keep:
+      return "keep";
+    case SettingKind::Delay:
+      return "delay";
+    case SettingKind::Interval:
+      return "interval";
+  }
+  return "";
 }
 
 // The bytes the module writes when it creates the file for these values.
@@ -89,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE void mv_delete(Preview* p) { delete p; }
 
 // Reads a settings file over the defaults, as a module with no other file
 // reads it, and checks it; false, with nothing changed, for a file larger
-// than 1 MiB.
+// than the page reads (mv_largest_file).
 EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, const char* name) {
   if (size < 0 || static_cast<size_t>(size) > explain::kLargestSettingsFile) return false;
   const std::string_view file(bytes, static_cast<size_t>(size));
@@ -147,29 +165,38 @@ EMSCRIPTEN_KEEPALIVE void mv_set(Preview* p, int row, int32_t value) {
 }
 
 // Everything the page shows in words, as JSON: the settings table with the
-// values now, the channels as the frame runs them, what the check found in
-// the file read, and what it finds in the file the values now would make.
+// values now and as the file held them, the channels as the frame runs them
+// (their slots, the legends of their lines in the picture, what they do in
+// words), what the check found in the file read, and what it finds in the
+// file the values now would make.
 EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
   std::string json = "{\"rows\":[";
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
     json += (i ? "," : "") + std::string("{\"section\":") + Quoted(row.section) +
             ",\"name\":" + Quoted(row.name) + ",\"default\":" + std::to_string(row.defaultValue) +
-            ",\"kind\":" + std::to_string(static_cast<int>(row.kind)) +
-            ",\"value\":" + std::to_string(ReadRow(p->settings, row)) + "}";
+            ",\"kind\":\"" + KindWord(row.kind) + "\"" +
+            ",\"value\":" + std::to_string(ReadRow(p->settings, row)) +
+            ",\"read\":" + std::to_string(ReadRow(p->fileSettings, row)) + "}";
   }
   json += "],\"channels\":[";
   bool first = true;
   for (const ChannelView& c : DescribeChannels(p->settings)) {
+    const picture::Legends legends = picture::LegendsOf(p->settings, c);
     json += (first ? "" : ",") + std::string("{\"name\":") + Quoted(c.name) +
             ",\"relay\":" + (c.input != nullptr ? "true" : "false") +
             ",\"on\":" + (c.on ? "true" : "false") +
-            ",\"input\":" + std::to_string(SettingRowOf(p->settings, c.input)) +
-            ",\"output\":" + std::to_string(SettingRowOf(p->settings, c.output)) +
-            ",\"delay\":" + std::to_string(SettingRowOf(p->settings, c.delay)) +
-            ",\"interval\":" + std::to_string(SettingRowOf(p->settings, c.interval)) +
-            ",\"keep\":" + std::to_string(SettingRowOf(p->settings, c.keep)) +
-            ",\"words\":" + Quoted(explain::DescribeChannel(p->settings, c)) + "}";
+            ",\"inputSlot\":" + (c.input != nullptr ? std::to_string(*c.input) : "null") +
+            ",\"outputSlot\":" + std::to_string(*c.output) +
+            ",\"source\":" + Quoted(legends.source) + ",\"shown\":" + Quoted(legends.shown) +
+            ",\"rows\":[";
+    bool firstRow = true;
+    for (const int32_t* field : {c.input, c.output, c.keep, c.delay, c.interval}) {
+      if (field == nullptr) continue;
+      json += (firstRow ? "" : ",") + std::to_string(SettingRowOf(p->settings, field));
+      firstRow = false;
+    }
+    json += "],\"words\":" + Quoted(explain::DescribeChannel(p->settings, c)) + "}";
     first = false;
   }
   json +=
@@ -180,28 +207,29 @@ EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
 }
 
 // The settings file for the values now; its length in *size. With a file
-// read, the author's own bytes with the module's writer changing only the
-// values that differ from what it read (comments, unknown lines, order,
-// line ends and encoding kept); else byte for byte as the module creates a
-// new file.
+// read, the author's own bytes with only the numbers that differ from what
+// was read changed (notes after them, comments, unknown lines, order, line
+// ends and encoding kept; profile/profile_edit.h); else byte for byte as the
+// module creates a new file. Null, with the length it would have, when that
+// is more than the page reads back.
 EMSCRIPTEN_KEEPALIVE const char* mv_file(Preview* p, int* size) {
   if (p->fileName.empty()) {
     p->text = FileFor(p->settings);
   } else {
     SettingsPass now;
     FillPass(p->settings, now);
-    std::vector<profile::ProfileString> changed;
+    std::vector<profile::ProfileInt> changed;
     for (int i = 0; i < kSettingCount; ++i) {
       if (ReadRow(p->settings, kSettingRows[i]) != ReadRow(p->fileSettings, kSettingRows[i])) {
-        changed.push_back(now.strings[i]);
+        changed.push_back(now.ints[i]);
       }
     }
     profile::ProfileText text = profile::Decode(p->fileBytes);
-    profile::WriteStrings(text, changed);
+    profile::WriteNumbers(text, changed);
     p->text = profile::Encode(text);
   }
-  *size = static_cast<int>(p->text.size());
-  return p->text.data();
+  *size = static_cast<int>(std::min<size_t>(p->text.size(), INT32_MAX));
+  return p->text.size() > explain::kLargestSettingsFile ? nullptr : p->text.data();
 }
 
 // Runs a freshly loaded module's frames on the values now, as a host does:
@@ -239,19 +267,20 @@ EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, c
 }
 
 // The last run as the stand draws it, `width` pixels wide (0: as wide as
-// its steps need); from and to (ms) bound the window drawn, NaN leaves an
-// end open.
+// its steps need), each channel's plot `panelHeight` pixels high (0: the
+// stand's); from and to (ms) bound the window drawn, NaN leaves an end open.
 EMSCRIPTEN_KEEPALIVE const char* mv_svg(Preview* p, const char* heading, double from, double to,
-                                        double width) {
+                                        double width, double panelHeight) {
   // Every double from the page is clamped before it is converted.
   auto clamp = [](double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; };
   constexpr double kTimes = 4294967296.0;  // past every 32-bit clock time
   picture::Window window;
   window.width = std::isnan(width) ? 0 : clamp(width, 0, 100000);
+  window.panelHeight = std::isnan(panelHeight) ? 0 : clamp(panelHeight, 0, 1000);
   if (!std::isnan(from)) window.from = static_cast<int64_t>(clamp(from, -kTimes, kTimes));
   if (!std::isnan(to)) window.to = static_cast<int64_t>(clamp(to, -kTimes, kTimes));
   return Keep(p, picture::Svg(heading, picture::Times(p->frames),
-                              picture::ChannelSeries(p->frames, p->settings), {}, window));
+                              picture::SeriesOf(p->frames, p->settings), {}, window));
 }
 
 // The last run as the stand's CSV trace.

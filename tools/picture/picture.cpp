@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "tools/explain/words.h"
 
@@ -15,11 +16,18 @@ using explain::Seconds;
 constexpr double kNarrowest = 960;
 constexpr double kWidest = 16000;
 constexpr double kRight = 20;
+constexpr double kTextLeft = 20;  // where the heading, titles and legends start
 constexpr double kTitle = 32;     // room for the value axis's name, left of its labels
-constexpr double kCharWidth = 7;  // about, at font-size 12
+// Widths of a character, about, wide enough for the widest fonts a browser
+// picks for sans-serif, so that wrapped text stays inside the picture.
+constexpr double kCharWidth = 7.2;    // at font-size 12
+constexpr double kBoldWidth = 8.2;    // at font-size 12, bold
+constexpr double kHeadingWidth = 11;  // at font-size 16, bold
 constexpr double kPanelHeight = 170;
-constexpr double kAbove = 44;  // a panel's title and legend
-constexpr double kBelow = 46;  // its time labels and axis name
+constexpr double kTitleLine = 15;   // a panel's title, a line
+constexpr double kLegendLine = 17;  // its legend, a line
+constexpr double kBelow = 46;       // its time labels and axis name
+constexpr double kTimesBelow = 24;  // a low row's time labels alone
 constexpr double kSegmentGap = 16;
 // Past this many clock set-backs in the picture, runs of segments are drawn
 // merged (by frame, not by time), so that the picture stays readable and
@@ -27,11 +35,66 @@ constexpr double kSegmentGap = 16;
 constexpr size_t kMostSegments = 32;
 // Time labels per segment, at most.
 constexpr double kMostTicks = 8;
+// Unmet expectations named in words, at most, and lines of each.
+constexpr size_t kMostNotes = 20;
+constexpr size_t kMostNoteLines = 8;
 constexpr const char* kSourceColour = "#4e79a7";
 constexpr const char* kShownColour = "#e15759";
 constexpr const char* kFailColour = "#d62728";
 
-std::string Escape(const std::string& text) {
+void AppendNumbered(std::string& out, const char* format, unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  out += text;
+}
+
+// Text as an SVG may hold it, whatever the bytes given: UTF-8 with only the
+// characters XML allows. A character it forbids or that prints as nothing
+// (a control character, U+FFFE) is shown by its number, <U+0001>, and each
+// byte of what is not UTF-8 (an encoded surrogate, say) by its own, <0xED>,
+// as the tools show a file's text.
+std::string Readable(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = [&](size_t k) {
+      return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    const unsigned lead = byte(0);
+    size_t length = lead < 0x80                   ? 1
+                    : lead >= 0xC2 && lead < 0xE0 ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points past U+10FFFF; the others are plain continuation bytes.
+    const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned b = byte(k);
+      if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) {
+        length = 0;
+        break;
+      }
+      c = c << 6 | (b & 0x3F);
+    }
+    if (length == 0) {
+      AppendNumbered(out, "<0x%02X>", lead);
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFE || c == 0xFFFF) {
+      AppendNumbered(out, "<U+%04X>", c);
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  return out;
+}
+
+// Markup characters escaped, for text that is Readable already.
+std::string Escape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -54,6 +117,49 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+// Characters, not bytes, of UTF-8 text.
+size_t Characters(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// Readable text in lines of at most `room` pixels, broken at blanks, and
+// inside a word only where the word alone is longer than a line.
+std::vector<std::string> Wrap(std::string_view text, double room, double charWidth) {
+  const size_t most = std::max<size_t>(8, static_cast<size_t>(room / charWidth));
+  std::vector<std::string> lines(1);
+  size_t used = 0;  // characters on the last line
+  while (!text.empty()) {
+    const size_t blank = std::min(text.find(' '), text.size());
+    std::string_view word = text.substr(0, blank);
+    text.remove_prefix(std::min(blank + 1, text.size()));
+    if (word.empty()) continue;
+    size_t length = Characters(word);
+    if (used > 0 && used + 1 + length > most) {
+      lines.emplace_back();
+      used = 0;
+    }
+    // A word longer than a line: a line of its first characters at a time.
+    while (length > most) {
+      size_t cut = 0;
+      for (size_t n = 0; cut < word.size(); ++cut) {
+        if ((static_cast<unsigned char>(word[cut]) & 0xC0) != 0x80 && n++ == most) break;
+      }
+      lines.back() += word.substr(0, cut);
+      lines.emplace_back();
+      word.remove_prefix(cut);
+      length = Characters(word);
+    }
+    if (used > 0) {
+      lines.back() += ' ';
+      ++used;
+    }
+    lines.back() += word;
+    used += length;
+  }
+  return lines;
+}
 std::string Number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -164,29 +270,141 @@ struct ValueAxis {
   std::vector<double> ticks;
 };
 
-// Integer values: a label on every integer when there are few, round steps
-// otherwise, and room above and below the extremes.
-ValueAxis AxisFor(const Series& s, const std::vector<Segment>& segments) {
+// Integer values: a label on every integer when there are few enough for a
+// plot `height` pixels high, round steps otherwise, and room above and below
+// the extremes; or the series' named values, each by its name.
+ValueAxis AxisFor(const Series& s, const std::vector<Segment>& segments, double height) {
   int64_t lo = INT64_MAX, hi = INT64_MIN;
+  const auto take = [&](int32_t v) {
+    lo = std::min<int64_t>(lo, v);
+    hi = std::max<int64_t>(hi, v);
+  };
   for (const Segment& seg : segments) {
     for (size_t i = seg.first; i <= seg.last; ++i) {
-      for (int32_t v : {s.source[i], s.shown[i]}) {
-        lo = std::min<int64_t>(lo, v);
-        hi = std::max<int64_t>(hi, v);
-      }
+      take(s.source[i]);
+      if (!s.shown.empty()) take(s.shown[i]);
     }
   }
+  for (const auto& [value, name] : s.named) take(value);
   ValueAxis axis{};
   const double span = double(hi - lo);
-  axis.step = span <= 12 ? 1 : TickStep(span, 5, 1);
+  const double labels = std::max(3.0, std::floor(height / 12));  // 12 pixels apart at least
+  axis.step =
+      span + 1 <= labels ? 1 : TickStep(span, static_cast<int>(std::min(5.0, labels - 1)), 1);
   const double pad = std::max(0.5, span * 0.06);
   axis.lo = double(lo) - pad;
   axis.hi = double(hi) + pad;
+  if (!s.named.empty()) {
+    for (const auto& [value, name] : s.named) {
+      axis.ticks.push_back(value);
+      axis.labels.push_back(Readable(name));
+    }
+    return axis;
+  }
   for (double v = std::ceil(axis.lo / axis.step) * axis.step; v <= axis.hi; v += axis.step) {
     axis.ticks.push_back(v);
     axis.labels.push_back(std::to_string(static_cast<long long>(std::llround(v))));
   }
   return axis;
+}
+
+// Where a panel's parts go: its title's lines, its legend's entries, its
+// plot, and the room below for the time labels.
+struct PanelLayout {
+  struct Entry {
+    bool dashed;  // the source's line, else the shown value's
+    std::string name;
+    double x, y;
+  };
+  std::vector<std::string> title;
+  std::vector<Entry> legend;
+  double top = 0;      // the first title line's baseline, less its height
+  double plotTop = 0;  // the plot's frame
+  double bottom = 0;   // the plot's lower edge
+  bool low = false;    // a low row: time labels without the axis's name
+  double end = 0;      // where the next panel may start
+};
+
+PanelLayout LayOut(const Series& s, double top, double right, double plotHeight) {
+  PanelLayout p;
+  p.top = top;
+  p.title = Wrap(Readable(s.title), right - kTextLeft, kBoldWidth);
+  double y = top + kTitleLine * double(p.title.size()) + kLegendLine;
+  double x = kTextLeft;
+  for (const auto& [dashed, name] : {std::pair{true, &s.sourceName}, {false, &s.shownName}}) {
+    if (name->empty()) continue;
+    const std::string text = Readable(*name);
+    const double width = 30 + kCharWidth * double(Characters(text));
+    if (x > kTextLeft && x + width > right) {
+      x = kTextLeft;
+      y += kLegendLine;
+    }
+    p.legend.push_back(PanelLayout::Entry{dashed, text, x, y});
+    x += width + 16;
+  }
+  p.plotTop = y + 8;
+  p.low = s.height > 0;
+  p.bottom = p.plotTop + (s.height > 0 ? s.height : plotHeight);
+  p.end = p.bottom + (p.low ? kTimesBelow : kBelow);
+  return p;
+}
+
+// Lines of text, one <text> each, the first with its baseline at y.
+void TextLines(std::ostringstream& svg, const std::vector<std::string>& lines, double x, double y,
+               double spacing, const std::string& attributes) {
+  for (size_t n = 0; n < lines.size(); ++n) {
+    svg << "<text x=\"" << Number(x) << "\" y=\"" << Number(y + spacing * double(n)) << "\""
+        << attributes << ">" << Escape(lines[n]) << "</text>\n";
+  }
+}
+
+// The time axis of one panel, segment by segment, in seconds: frames,
+// ticks, and the rules where the clock went back.
+void TimeAxis(std::ostringstream& svg, const std::vector<Segment>& segments,
+              const std::vector<int32_t>& times, double top, double bottom) {
+  for (size_t g = 0; g < segments.size(); ++g) {
+    const Segment& seg = segments[g];
+    svg << "<rect x=\"" << Number(seg.x0) << "\" y=\"" << Number(top) << "\" width=\""
+        << Number(seg.x1 - seg.x0) << "\" height=\"" << Number(bottom - top)
+        << "\" fill=\"none\" stroke=\"#999\"/>\n";
+    if (seg.setBacks > 0) {
+      // Merged runs: their first and last time, and how often the clock
+      // went back between.
+      svg << "<text class=\"time\" x=\"" << Number(seg.x0) << "\" y=\"" << Number(bottom + 16)
+          << "\">" << Seconds(times[seg.first]) << "</text><text class=\"time\" x=\""
+          << Number(seg.x1) << "\" y=\"" << Number(bottom + 16) << "\" text-anchor=\"end\">"
+          << Seconds(times[seg.last]) << "</text><text x=\"" << Number((seg.x0 + seg.x1) / 2)
+          << "\" y=\"" << Number(top + 12) << "\" font-size=\"10\" text-anchor=\"middle\" "
+          << "fill=\"#333\">clock set back " << seg.setBacks << " times here</text>\n";
+    } else {
+      const double msPerPixel = seg.x1 > seg.x0 ? (seg.t1 - seg.t0) / (seg.x1 - seg.x0) : 1;
+      const double step = TickStep(std::max(70 * msPerPixel, (seg.t1 - seg.t0) / kMostTicks), 1, 1);
+      for (double t = std::ceil(seg.t0 / step) * step; t <= seg.t1; t += step) {
+        const double x = seg.X(t);
+        svg << "<line x1=\"" << Number(x) << "\" x2=\"" << Number(x) << "\" y1=\"" << Number(top)
+            << "\" y2=\"" << Number(bottom) << "\" stroke=\"#eee\"/><text class=\"time\" x=\""
+            << Number(x) << "\" y=\"" << Number(bottom + 16) << "\" text-anchor=\"middle\">"
+            << Seconds(static_cast<int64_t>(t)) << "</text>\n";
+      }
+    }
+    if (g > 0) {
+      // The clock went back between this segment and the one before.
+      // The jump itself: the last time the clock went back before this
+      // segment (frames outside the window may lie between).
+      const double x = seg.x0 - kSegmentGap / 2;
+      size_t jump = seg.first;
+      while (jump > 0 && times[jump] >= times[jump - 1]) --jump;
+      const int32_t from = jump > 0 ? times[jump - 1] : times[segments[g - 1].last];
+      const int32_t to = times[jump];
+      svg << "<line class=\"clock-back\" x1=\"" << Number(x) << "\" x2=\"" << Number(x)
+          << "\" y1=\"" << Number(top - 4) << "\" y2=\"" << Number(bottom + 4)
+          << "\" stroke=\"#333\" stroke-width=\"1.5\" stroke-dasharray=\"2,2\"/><text x=\""
+          << Number(x + 3) << "\" y=\"" << Number(top + 12)
+          << "\" font-size=\"10\" fill=\"#333\" stroke=\"white\" stroke-width=\"3\" "
+             "paint-order=\"stroke\">"
+          << "clock back " << Seconds(from) << " s \xe2\x86\x92 " << Seconds(to) << " s</text>\n";
+    }
+  }
 }
 
 }  // namespace
@@ -200,9 +418,12 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   std::vector<Segment> segments = Layout(times, window, 0, 1);
   std::vector<ValueAxis> axes;
   for (const Series& s : series) {
-    axes.push_back(segments.empty() ? ValueAxis{} : AxisFor(s, segments));
+    const double height = s.height > 0             ? s.height
+                          : window.panelHeight > 0 ? window.panelHeight
+                                                   : kPanelHeight;
+    axes.push_back(segments.empty() ? ValueAxis{} : AxisFor(s, segments, height));
     for (const std::string& label : axes.back().labels) {
-      left = std::max(left, kTitle + double(label.size()) * kCharWidth + 10);
+      left = std::max(left, kTitle + double(Characters(label)) * kCharWidth + 10);
     }
   }
   // Wide enough for the shortest sampling step to show.
@@ -219,121 +440,110 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     }
   }
   segments = Layout(times, window, left, width - kRight);
+  const double right = width - kRight;
 
+  const std::vector<std::string> headingLines =
+      Wrap(Readable(heading), right - kTextLeft, kHeadingWidth);
+  double top = 24 + 20 * double(headingLines.size() - 1);
+  // The unmet expectations in words: the first few, each cut to a few
+  // lines, and how many more there are.
   std::vector<std::string> notes;
-  for (const Mark& m : failures) {
-    if (m.frame < times.size()) {
-      notes.push_back("Unmet at " + Seconds(times[m.frame]) + " s: " + m.text);
-    } else {
-      notes.push_back("Unmet before any frame: " + m.text);
+  for (size_t k = 0; k < std::min(failures.size(), kMostNotes); ++k) {
+    const Mark& m = failures[k];
+    std::string_view text = m.text;
+    std::string line = m.frame < times.size() ? "Unmet at " + Seconds(times[m.frame]) + " s: "
+                                              : "Unmet before any frame: ";
+    // Each of the text's own lines (a file's bytes quoted, say) wrapped.
+    size_t lines = 0;
+    for (bool first = true; first || !text.empty(); first = false) {
+      const size_t end = std::min(text.find('\n'), text.size());
+      std::string_view part = text.substr(0, end);
+      if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
+      line += part;
+      for (std::string& wrapped : Wrap(Readable(line), right - kTextLeft, kCharWidth)) {
+        if (lines++ < kMostNoteLines) notes.push_back(std::move(wrapped));
+      }
+      line.clear();
+      text.remove_prefix(std::min(end + 1, text.size()));
     }
+    if (lines > kMostNoteLines) notes.back() = "...";
   }
-  const double top = 44 + 18 * double(notes.size());
+  if (failures.size() > kMostNotes) {
+    notes.push_back("and " + std::to_string(failures.size() - kMostNotes) +
+                    " more unmet expectations, marked in red");
+  }
+  const double notesTop = top + 20;
+  top = notesTop + 18 * double(notes.size());
   std::string message;
   if (series.empty()) {
     message = "No channel is on: every channel has a slot setting outside 0 to 255.";
   } else if (segments.empty()) {
     message = times.empty() ? "The run has no frame." : "No frame lies in the window drawn.";
   }
-  const double height = message.empty()
-                            ? top + double(series.size()) * (kAbove + kPanelHeight + kBelow) + 10
-                            : top + 50;
+  const std::vector<std::string> messageLines = Wrap(message, right - kTextLeft, kCharWidth);
+  std::vector<PanelLayout> panels;
+  double height = top + 20 * double(messageLines.size()) + 30;
+  if (message.empty()) {
+    const double plotHeight = window.panelHeight > 0 ? window.panelHeight : kPanelHeight;
+    for (const Series& s : series) {
+      panels.push_back(LayOut(s, panels.empty() ? top : panels.back().end, right, plotHeight));
+    }
+    height = panels.back().end + 10;
+  }
 
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
       << "\" viewBox=\"0 0 " << width << " " << height
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      << "<text x=\"20\" y=\"24\" font-size=\"16\" font-weight=\"bold\">" << Escape(heading)
-      << "</text>\n";
-  for (size_t n = 0; n < notes.size(); ++n) {
-    svg << "<text x=\"20\" y=\"" << 44 + 18 * double(n) << "\" fill=\"" << kFailColour << "\">"
-        << Escape(notes[n]) << "</text>\n";
-  }
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  TextLines(svg, headingLines, kTextLeft, 24, 20, " font-size=\"16\" font-weight=\"bold\"");
+  TextLines(svg, notes, kTextLeft, notesTop, 18, std::string(" fill=\"") + kFailColour + "\"");
   if (!message.empty()) {
-    svg << "<text x=\"20\" y=\"" << top + 24 << "\">" << Escape(message) << "</text>\n</svg>\n";
+    TextLines(svg, messageLines, kTextLeft, top + 24, 20, "");
+    svg << "</svg>\n";
     return svg.str();
   }
 
   for (size_t p = 0; p < series.size(); ++p) {
     const Series& s = series[p];
     const ValueAxis& axis = axes[p];
-    const double panelTop = top + double(p) * (kAbove + kPanelHeight + kBelow) + kAbove;
-    const double bottom = panelTop + kPanelHeight;
-    auto y = [&](double v) { return bottom - (v - axis.lo) / (axis.hi - axis.lo) * kPanelHeight; };
-
-    svg << "<text x=\"" << left << "\" y=\"" << panelTop - 26 << "\" font-weight=\"bold\">"
-        << Escape(s.title) << "</text>\n";
-    // Legend, on its own line under the title.
-    const double ly = panelTop - 10;
-    const double lx2 = left + 40 + kCharWidth * double(s.sourceName.size());
-    svg << "<line x1=\"" << left << "\" x2=\"" << left + 24 << "\" y1=\"" << ly - 4 << "\" y2=\""
-        << ly - 4 << "\" stroke=\"" << kSourceColour
-        << "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/><text x=\"" << left + 30 << "\" y=\""
-        << ly << "\">" << Escape(s.sourceName) << "</text>\n"
-        << "<line x1=\"" << lx2 << "\" x2=\"" << lx2 + 24 << "\" y1=\"" << ly - 4 << "\" y2=\""
-        << ly - 4 << "\" stroke=\"" << kShownColour << "\" stroke-width=\"2\"/><text x=\""
-        << lx2 + 30 << "\" y=\"" << ly << "\">" << Escape(s.shownName) << "</text>\n";
+    const PanelLayout& at = panels[p];
+    const double plotTop = at.plotTop, bottom = at.bottom;
+    auto y = [&](double v) {
+      return bottom - (v - axis.lo) / (axis.hi - axis.lo) * (bottom - plotTop);
+    };
+    svg << "<g class=\"panel\">\n";
+    TextLines(svg, at.title, kTextLeft, at.top + 12, kTitleLine, " font-weight=\"bold\"");
+    for (const PanelLayout::Entry& e : at.legend) {
+      svg << "<line x1=\"" << Number(e.x) << "\" x2=\"" << Number(e.x + 24) << "\" y1=\""
+          << Number(e.y - 4) << "\" y2=\"" << Number(e.y - 4) << "\" stroke=\""
+          << (e.dashed ? kSourceColour : kShownColour)
+          << (e.dashed ? "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/>"
+                       : "\" stroke-width=\"2\"/>")
+          << "<text x=\"" << Number(e.x + 30) << "\" y=\"" << Number(e.y) << "\">" << Escape(e.name)
+          << "</text>\n";
+    }
 
     // Value axis: every label drawn in full, right-aligned against the panel.
     for (size_t k = 0; k < axis.ticks.size(); ++k) {
       const double v = axis.ticks[k];
-      svg << "<line x1=\"" << left << "\" x2=\"" << width - kRight << "\" y1=\"" << Number(y(v))
+      svg << "<line x1=\"" << left << "\" x2=\"" << Number(right) << "\" y1=\"" << Number(y(v))
           << "\" y2=\"" << Number(y(v)) << "\" stroke=\"#eee\"/><text class=\"value\" x=\""
           << left - 6 << "\" y=\"" << Number(y(v) + 4) << "\" text-anchor=\"end\">"
-          << axis.labels[k] << "</text>\n";
+          << Escape(axis.labels[k]) << "</text>\n";
     }
-    svg << "<text x=\"14\" y=\"" << (panelTop + bottom) / 2 << "\" transform=\"rotate(-90 14,"
-        << (panelTop + bottom) / 2 << ")\" text-anchor=\"middle\" fill=\"#555\">"
-        << (s.notch ? "notch" : "value") << "</text>\n";
+    if (!s.axis.empty()) {
+      const double middle = (plotTop + bottom) / 2;
+      svg << "<text x=\"14\" y=\"" << Number(middle) << "\" transform=\"rotate(-90 14,"
+          << Number(middle) << ")\" text-anchor=\"middle\" fill=\"#555\">"
+          << Escape(Readable(s.axis)) << "</text>\n";
+    }
 
-    // Time axis, segment by segment, in seconds.
-    for (size_t g = 0; g < segments.size(); ++g) {
-      const Segment& seg = segments[g];
-      svg << "<rect x=\"" << Number(seg.x0) << "\" y=\"" << panelTop << "\" width=\""
-          << Number(seg.x1 - seg.x0) << "\" height=\"" << kPanelHeight
-          << "\" fill=\"none\" stroke=\"#999\"/>\n";
-      if (seg.setBacks > 0) {
-        // Merged runs: their first and last time, and how often the clock
-        // went back between.
-        svg << "<text class=\"time\" x=\"" << Number(seg.x0) << "\" y=\"" << bottom + 16 << "\">"
-            << Seconds(times[seg.first]) << "</text><text class=\"time\" x=\"" << Number(seg.x1)
-            << "\" y=\"" << bottom + 16 << "\" text-anchor=\"end\">" << Seconds(times[seg.last])
-            << "</text><text x=\"" << Number((seg.x0 + seg.x1) / 2) << "\" y=\"" << panelTop + 12
-            << "\" font-size=\"10\" text-anchor=\"middle\" "
-            << "fill=\"#333\">clock set back " << seg.setBacks << " times here</text>\n";
-      } else {
-        const double msPerPixel = seg.x1 > seg.x0 ? (seg.t1 - seg.t0) / (seg.x1 - seg.x0) : 1;
-        const double step =
-            TickStep(std::max(70 * msPerPixel, (seg.t1 - seg.t0) / kMostTicks), 1, 1);
-        for (double t = std::ceil(seg.t0 / step) * step; t <= seg.t1; t += step) {
-          const double x = seg.X(t);
-          svg << "<line x1=\"" << Number(x) << "\" x2=\"" << Number(x) << "\" y1=\"" << panelTop
-              << "\" y2=\"" << bottom << "\" stroke=\"#eee\"/><text class=\"time\" x=\""
-              << Number(x) << "\" y=\"" << bottom + 16 << "\" text-anchor=\"middle\">"
-              << Seconds(static_cast<int64_t>(t)) << "</text>\n";
-        }
-      }
-      if (g > 0) {
-        // The clock went back between this segment and the one before.
-        // The jump itself: the last time the clock went back before this
-        // segment (frames outside the window may lie between).
-        const double x = seg.x0 - kSegmentGap / 2;
-        size_t jump = seg.first;
-        while (jump > 0 && times[jump] >= times[jump - 1]) --jump;
-        const int32_t from = jump > 0 ? times[jump - 1] : times[segments[g - 1].last];
-        const int32_t to = times[jump];
-        svg << "<line class=\"clock-back\" x1=\"" << Number(x) << "\" x2=\"" << Number(x)
-            << "\" y1=\"" << panelTop - 4 << "\" y2=\"" << bottom + 4
-            << "\" stroke=\"#333\" stroke-width=\"1.5\" stroke-dasharray=\"2,2\"/><text x=\""
-            << Number(x + 3) << "\" y=\"" << panelTop + 12
-            << "\" font-size=\"10\" fill=\"#333\" stroke=\"white\" stroke-width=\"3\" "
-               "paint-order=\"stroke\">"
-            << "clock back " << Seconds(from) << " s \xe2\x86\x92 " << Seconds(to) << " s</text>\n";
-      }
+    TimeAxis(svg, segments, times, plotTop, bottom);
+    if (!at.low) {
+      svg << "<text x=\"" << Number((right + left) / 2) << "\" y=\"" << Number(bottom + 34)
+          << "\" text-anchor=\"middle\" fill=\"#555\">clock time (s)</text>\n";
     }
-    svg << "<text x=\"" << (width + left) / 2 << "\" y=\"" << bottom + 34
-        << "\" text-anchor=\"middle\" fill=\"#555\">clock time (s)</text>\n";
 
     std::vector<double> ySource, yShown;
     for (int32_t v : s.source) ySource.push_back(y(v));
@@ -341,18 +551,24 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     svg << "<path class=\"source\" d=\"" << StepPath(segments, times, ySource)
         << "\" fill=\"none\" stroke=\"" << kSourceColour
         << "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/>\n";
-    svg << "<path class=\"shown\" d=\"" << StepPath(segments, times, yShown)
-        << "\" fill=\"none\" stroke=\"" << kShownColour << "\" stroke-width=\"2\"/>\n";
+    if (!s.shown.empty()) {
+      svg << "<path class=\"shown\" d=\"" << StepPath(segments, times, yShown)
+          << "\" fill=\"none\" stroke=\"" << kShownColour << "\" stroke-width=\"2\"/>\n";
+    }
 
+    double ruled = -1;  // one rule a pixel, however many expectations fail there
     for (const Mark& m : failures) {
       for (const Segment& seg : segments) {
         if (m.frame < seg.first || m.frame > seg.last) continue;
         const double x = seg.At(m.frame, times);
+        if (std::round(x) == ruled) continue;
+        ruled = std::round(x);
         svg << "<line class=\"unmet\" x1=\"" << Number(x) << "\" x2=\"" << Number(x) << "\" y1=\""
-            << panelTop << "\" y2=\"" << bottom << "\" stroke=\"" << kFailColour
+            << Number(plotTop) << "\" y2=\"" << Number(bottom) << "\" stroke=\"" << kFailColour
             << "\" stroke-width=\"1.5\"/>\n";
       }
     }
+    svg << "</g>\n";
   }
   svg << "</svg>\n";
   return svg.str();

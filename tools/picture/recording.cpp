@@ -40,7 +40,10 @@ uint32_t AddChanges(const Panel& from, const Panel& to, const std::vector<int>& 
 }  // namespace
 
 void Recording::Add(int32_t time, const HandleCommand& command, const Panel& before,
-                    const Panel& after) {
+                    const Panel& after, const HostInputs& host) {
+  if (host.told && (host_.empty() || !(host_.back().second == host))) {
+    host_.emplace_back(frames_.size(), host);
+  }
   FrameRecord record{time, command, 0, 0};
   record.beforeChanges = AddChanges(last_, before, watched_, changes_);
   record.afterChanges = AddChanges(before, after, watched_, changes_);
@@ -65,6 +68,17 @@ void Recording::ForEach(const std::function<void(int32_t, const HandleCommand&, 
       after[changes_[at].first] = changes_[at].second;
     visit(f.time, f.command, before, after);
   }
+}
+
+std::vector<HostInputs> Recording::HostInputsByFrame() const {
+  std::vector<HostInputs> inputs;
+  inputs.reserve(frames_.size());
+  HostInputs now;
+  for (size_t frame = 0, next = 0; frame < frames_.size(); ++frame) {
+    while (next < host_.size() && host_[next].first == frame) now = host_[next++].second;
+    inputs.push_back(now);
+  }
+  return inputs;
 }
 
 std::vector<int> TracedSlots(const PluginSettings& settings, const std::vector<int>& named) {
@@ -92,47 +106,90 @@ std::string TraceCsv(const Recording& frames, const std::vector<int>& slots) {
   return csv;
 }
 
-std::vector<picture::Series> ChannelSeries(const Recording& frames,
-                                           const PluginSettings& settings) {
-  // Where each series takes its values from: the handle, or a slot before the
-  // frame, and the slot the channel writes after it.
+Legends LegendsOf(const PluginSettings& settings, const ChannelView& c) {
+  Legends legends;
+  legends.shown = "slot " + std::to_string(*c.output) + " (shown)";
+  if (c.input != nullptr) {
+    legends.source = "slot " + std::to_string(*c.input) + " (input)";
+  } else {
+    const bool power = c.output == &settings.notch.PowerIndex;
+    legends.source = std::string(c.source) + (power ? " (SetPower)" : " (SetBrake)");
+  }
+  return legends;
+}
+
+namespace {
+
+// The doors and the reverser, as the host handed them and as the module
+// returned the reverser: a frame's first step, the door rule, drawn.
+void AddHostSeries(const Recording& frames, std::vector<Series>& series) {
+  if (!frames.HostTold()) return;
+  Series doors;
+  doors.title = "Doors: the module returns the reverser only while they are closed";
+  doors.sourceName = "doors, as the host hands them (DoorOpen, DoorClose)";
+  doors.named = {{0, "open"}, {1, "closed"}};
+  doors.height = 40;
+  Series reverser;
+  reverser.title =
+      "Reverser: as the host hands it, and as the module returns it (0 while the "
+      "doors are open)";
+  reverser.sourceName = "reverser handle (SetReverser)";
+  reverser.shownName = "reverser returned (Elapse)";
+  reverser.axis = "position";
+  reverser.height = 70;
+  for (const HostInputs& host : frames.HostInputsByFrame()) {
+    doors.source.push_back(host.doorsClosed ? 1 : 0);
+    reverser.source.push_back(host.reverser);
+  }
+  frames.ForEach([&](int32_t, const HandleCommand& command, const Panel&, const Panel&) {
+    reverser.shown.push_back(command.Reverser);
+  });
+  series.push_back(std::move(doors));
+  series.push_back(std::move(reverser));
+}
+
+}  // namespace
+
+std::vector<Series> SeriesOf(const Recording& frames, const PluginSettings& settings) {
+  std::vector<Series> series;
+  AddHostSeries(frames, series);
+  const size_t channelsFrom = series.size();
+  // Where each channel's series takes its values from: the handle, or a slot
+  // before the frame, and the slot the channel writes after it.
   enum class Source { Power, Brake, Slot };
   struct From {
     Source source;
     int32_t input, output;
   };
-  std::vector<picture::Series> series;
   std::vector<From> from;
   for (const ChannelView& c : DescribeChannels(settings)) {
     if (!c.on) continue;
     std::string title = c.name;
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    picture::Series s;
+    Series s;
     s.title = title + ": " + explain::DescribeChannel(settings, c);
-    s.notch = c.kind == ChannelKind::Notch;
+    s.axis = c.kind == ChannelKind::Notch ? "notch" : "value";
     s.step = c.step;
-    const int32_t output = *c.output;
-    s.shownName = "slot " + std::to_string(output) + " (shown)";
-    if (c.input != nullptr) {
-      s.sourceName = "slot " + std::to_string(*c.input) + " (input)";
-      from.push_back(From{Source::Slot, *c.input, output});
-    } else {
-      const bool power = c.output == &settings.notch.PowerIndex;
-      s.sourceName = std::string(c.source) + (power ? " (SetPower)" : " (SetBrake)");
-      from.push_back(From{power ? Source::Power : Source::Brake, 0, output});
-    }
+    const Legends legends = LegendsOf(settings, c);
+    s.sourceName = legends.source;
+    s.shownName = legends.shown;
+    const Source source = c.input != nullptr                       ? Source::Slot
+                          : c.output == &settings.notch.PowerIndex ? Source::Power
+                                                                   : Source::Brake;
+    from.push_back(From{source, c.input != nullptr ? *c.input : 0, *c.output});
     s.source.reserve(frames.Size());
     s.shown.reserve(frames.Size());
     series.push_back(std::move(s));
   }
   frames.ForEach(
       [&](int32_t, const HandleCommand& command, const Panel& before, const Panel& after) {
-        for (size_t k = 0; k < series.size(); ++k) {
+        for (size_t k = 0; k < from.size(); ++k) {
           const From& f = from[k];
-          series[k].source.push_back(f.source == Source::Power   ? command.Power
-                                     : f.source == Source::Brake ? command.Brake
-                                                                 : before[f.input]);
-          series[k].shown.push_back(after[f.output]);
+          Series& s = series[channelsFrom + k];
+          s.source.push_back(f.source == Source::Power   ? command.Power
+                             : f.source == Source::Brake ? command.Brake
+                                                         : before[f.input]);
+          s.shown.push_back(after[f.output]);
         }
       });
   return series;

@@ -1,5 +1,6 @@
-// Every frame of a stand run, kept compactly (only the slots that changed),
-// and what is made of it afterwards: the CSV trace and the preview's series.
+// Every frame of a run, kept compactly (only the slots that changed), and
+// what is made of it afterwards: the CSV trace and the picture's series.
+// Recorded by the stand and by the page.
 #pragma once
 
 #include <array>
@@ -11,11 +12,21 @@
 
 #include "abi/host_abi.h"
 #include "settings/plugin_settings.h"
+#include "tools/explain/channel_view.h"
 #include "tools/picture/picture.h"
 
 namespace picture {
 
 using Panel = std::array<int32_t, kPanelSlots>;
+
+// What the host has handed the module besides the handles' notches, as it
+// stands at a frame.
+struct HostInputs {
+  int32_t reverser = 0;      // SetReverser
+  bool doorsClosed = false;  // DoorClose, DoorOpen; the module counts them open until told
+  bool told = false;         // the host has called one of the three
+  bool operator==(const HostInputs&) const = default;
+};
 
 class Recording {
  public:
@@ -23,14 +34,21 @@ class Recording {
   // replay as 0), which is cheaper when the slots of interest are known.
   explicit Recording(std::vector<int> watched = {}) : watched_(std::move(watched)) {}
 
-  // One frame: the panel the module was lent and the panel it gave back.
-  void Add(int32_t time, const HandleCommand& command, const Panel& before, const Panel& after);
+  // One frame: the panel the module was lent and the panel it gave back,
+  // and what the host had handed it.
+  void Add(int32_t time, const HandleCommand& command, const Panel& before, const Panel& after,
+           const HostInputs& host = {});
 
   size_t Size() const { return frames_.size(); }
 
   // Replays the frames in order.
   void ForEach(const std::function<void(int32_t time, const HandleCommand& command,
                                         const Panel& before, const Panel& after)>& visit) const;
+
+  // Whether the host had handed the module a reverser or a door event by
+  // some frame; and, if so, what it had handed at each frame, in order.
+  bool HostTold() const { return !host_.empty(); }
+  std::vector<HostInputs> HostInputsByFrame() const;
 
  private:
   struct FrameRecord {
@@ -42,6 +60,9 @@ class Recording {
   std::vector<std::pair<uint8_t, int32_t>> changes_;  // slot, new value
   Panel last_{};                                      // the panel as the last frame left it
   std::vector<int> watched_;                          // empty: every slot
+  // What the host had handed, from the frame with this index on; empty
+  // until it was told anything.
+  std::vector<std::pair<size_t, HostInputs>> host_;
 };
 
 // The slots a trace shows: those the channels of `settings` use, and `named`.
@@ -51,10 +72,21 @@ std::vector<int> TracedSlots(const PluginSettings& settings, const std::vector<i
 // every slot in `slots` after the frame.
 std::string TraceCsv(const Recording& frames, const std::vector<int>& slots);
 
-// The preview's series, one per channel `settings` turns on: its source (the
-// handle, or the relay's input slot as the module found it) and the slot
-// the cab shows; titled with what the channel does.
-std::vector<picture::Series> ChannelSeries(const Recording& frames, const PluginSettings& settings);
+// The legends of the lines of a channel of `settings` in the picture: its source ("power handle
+// (SetPower)", "slot 7 (input)") and the slot the cab shows ("slot 40
+// (shown)"); the page names the channels' lines with them too.
+struct Legends {
+  std::string source, shown;
+};
+Legends LegendsOf(const PluginSettings& settings, const ChannelView& channel);
+
+// The picture's series: when the host handed the module a reverser or a
+// door event, the doors as it handed them and the reverser as it handed it
+// and as the module returned it, which is what a frame does first; then
+// one per channel `settings` turns on, its source (the handle, or the
+// relay's input slot as the module found it) and the slot the cab shows,
+// titled with what the channel does.
+std::vector<picture::Series> SeriesOf(const Recording& frames, const PluginSettings& settings);
 
 std::vector<int32_t> Times(const Recording& frames);
 

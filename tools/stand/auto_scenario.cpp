@@ -9,7 +9,7 @@
 
 namespace stand {
 
-std::string AutoScenario(const PluginSettings& settings) {
+std::string AutoScenario(const PluginSettings& settings, const Notches& train) {
   const std::array<ChannelView, 4> channels = DescribeChannels(settings);
   // Each value is held for the longest lag of any channel plus its step,
   // rounded up to a tenth of a second, so that every value shows.
@@ -26,7 +26,7 @@ std::string AutoScenario(const PluginSettings& settings) {
   for (const ChannelView& c : channels) {
     if (!c.on || c.input != nullptr) continue;
     const bool power = c.output == &settings.notch.PowerIndex;
-    const int top = power ? 5 : 8;
+    const int top = power ? train.power : train.brake;
     std::vector<int> notches;
     for (int n = 1; n <= top; ++n) notches.push_back(n);
     for (int n = top - 1; n >= 0; --n) notches.push_back(n);

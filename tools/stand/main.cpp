@@ -30,6 +30,8 @@ constexpr char kUsage[] =
     "options:\n"
     "  --settings FILE.ini  put a copy of FILE.ini beside the module as its settings file\n"
     "  --auto               drive every channel the settings turn on through its range\n"
+    "  --notches P B        with --auto: the train's power and brake notch counts (5 8\n"
+    "                       unless given)\n"
     "  --trace FILE.csv     write the run frame by frame\n"
     "  --svg FILE.svg       draw the run\n"
     "  --from S, --to S     draw only the part of the run from S to S seconds of clock time\n"
@@ -47,6 +49,7 @@ struct Options {
   bool help = false;
   std::string trace, svg;
   bool automatic = false;
+  std::optional<stand::Notches> notches;  // for --auto
   picture::Window window;
   std::vector<std::string> args;
 };
@@ -86,6 +89,20 @@ Options ParseOptions(int argc, char** argv) {
       if (!n || *n <= 0)
         throw stand::ScenarioError("--max-frames takes a positive number, not \"" + text + "\"");
       o.maxFrames = static_cast<uint64_t>(*n);
+    } else if (a == "--notches") {
+      stand::Notches notches;
+      for (int* count : {&notches.power, &notches.brake}) {
+        const std::string text = value();
+        const std::optional<int32_t> n = stand::ParseNumber(text);
+        if (!n || *n < 0 || *n > stand::kMostNotches) {
+          throw stand::ScenarioError(
+              "--notches takes the train's power and brake notch counts, two numbers from 0 to " +
+              std::to_string(stand::kMostNotches) + " (such as --notches 5 8), not \"" + text +
+              "\"");
+        }
+        *count = *n;
+      }
+      o.notches = notches;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
       return o;
@@ -98,6 +115,10 @@ Options ParseOptions(int argc, char** argv) {
     } else {
       o.args.push_back(a);
     }
+  }
+  if (o.notches && !o.automatic) {
+    throw stand::ScenarioError(
+        "--notches gives --auto the train's notch counts; a scenario moves the handles itself");
   }
   if (o.args.size() != (o.automatic ? 1u : 2u)) throw stand::ScenarioError(kUsage);
   if (o.window.from && o.window.to && *o.window.from >= *o.window.to) {
@@ -145,7 +166,9 @@ int Main(int argc, char** argv) {
       }
       LoadSettings(settings, options.run.settings.c_str());
     }
-    scenario = stand::ParseScenario(stand::AutoScenario(settings), "the stand's own scenario");
+    scenario = stand::ParseScenario(
+        stand::AutoScenario(settings, options.notches.value_or(stand::Notches{})),
+        "the stand's own scenario");
     heading = (options.run.settings.empty() ? std::string("the defaults")
                                             : Utf8Of(PathOf(options.run.settings).filename())) +
               ", every channel through its range";
@@ -173,11 +196,13 @@ int Main(int argc, char** argv) {
                                   "line " + std::to_string(u.line) + ": " + u.message});
   }
   if (!options.svg.empty()) {
-    WriteFile(
-        options.svg,
-        picture::Svg(heading, picture::Times(runner.Frames()),
-                     picture::ChannelSeries(runner.Frames(), settings), marks, options.window),
-        "picture");
+    // The stand's own run is drawn to fit a screen, however short its steps.
+    picture::Window window = options.window;
+    if (options.automatic) window.width = stand::kAutoPictureWidth;
+    WriteFile(options.svg,
+              picture::Svg(heading, picture::Times(runner.Frames()),
+                           picture::SeriesOf(runner.Frames(), settings), marks, window),
+              "picture");
   }
   for (const stand::Unmet& u : runner.Failures()) {
     const std::string when =

@@ -32,7 +32,11 @@ constexpr int EntryIndex(std::string_view name) {
 }
 constexpr int kElapse = EntryIndex("Elapse");
 constexpr int kGetPluginVersion = EntryIndex("GetPluginVersion");
-static_assert(kElapse >= 0 && kGetPluginVersion >= 0);
+constexpr int kSetReverser = EntryIndex("SetReverser");
+constexpr int kDoorOpen = EntryIndex("DoorOpen");
+constexpr int kDoorClose = EntryIndex("DoorClose");
+static_assert(kElapse >= 0 && kGetPluginVersion >= 0 && kSetReverser >= 0 && kDoorOpen >= 0 &&
+              kDoorClose >= 0);
 
 namespace {
 
@@ -229,6 +233,12 @@ void Runner::CallEntry(const Call& call) {
       reinterpret_cast<BeaconFn>(entry)(BeaconData{arg, 0, 100.0f, 0});
       break;
   }
+  // What the host has handed, for the picture.
+  if (call.entry == kSetReverser || call.entry == kDoorOpen || call.entry == kDoorClose) {
+    host_.told = true;
+    if (call.entry == kSetReverser) host_.reverser = arg;
+    if (call.entry != kSetReverser) host_.doorsClosed = call.entry == kDoorClose;
+  }
 }
 
 namespace {
@@ -321,7 +331,7 @@ void Runner::ElapseAt(int32_t now) {
   command_ = reinterpret_cast<FrameFn>(entries_[kElapse])(state, panel_.data(), sound_.data());
   lastFrame_ = now;
   ++frames_;
-  recording_.Add(now, command_, before, panel_);
+  recording_.Add(now, command_, before, panel_, host_);
 
   // Expectations for this frame's time run after it.
   const Step* outer = step_;

@@ -93,6 +93,7 @@ class Runner {
   std::array<int32_t, kPanelSlots> placed_{};  // what the scenario put into each slot
   std::array<int32_t, 256> sound_{};
   HandleCommand command_{};
+  picture::HostInputs host_;  // the reverser and door events handed so far
   int32_t lastFrame_ = 0;
   long frames_ = 0;
   std::vector<Ramp> ramps_;

@@ -2,185 +2,427 @@
 // from disk on a phone and on a wide screen, settings files dropped on it
 // (one with notes, one far too large), a slider moved, odd numbers typed, a
 // window drawn and zoomed, the file saved. The plot, the lag in words, the
-// boxes and the saved bytes must agree, with no script error.
+// boxes and the saved bytes must agree, with no script error. Then a table
+// of cases, each run on a phone (390x844) and a desktop (1440x900): a file
+// dropped and what the author does, against the words the page shows, where
+// it shows them, and the bytes Save writes.
 // Where no browser can start, it says so and exits 77 (skipped).
 //   node page_test.js PREVIEW.html MAROVANE_SETTINGS [SCREENSHOT.png]
-"use strict";
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
-const { execFileSync } = require("child_process");
-const { chromium } = require("playwright-core");
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {execFileSync} = require('child_process');
+const {chromium} = require('playwright-core');
 
 const [page, settingsTool, screenshot] = process.argv.slice(2);
-const browserPath = process.env.MAROVANE_CHROMIUM || "/usr/bin/chromium";
+const browserPath = process.env.MAROVANE_CHROMIUM || '/usr/bin/chromium';
 let failed = 0;
 const check = (ok, what) => {
-  console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
   if (!ok) failed++;
 };
 
 const typed =
-  "[NotchValue]\r\nPowerIndex=51\r\nBrakeIndex=52\r\nDelay=400\r\nInterval=100\r\nPowrIndex=3\r\n" +
-  "[FirstPanelValue]\r\nInputIndex=7\r\nOutputIndex=40\r\nDelay=500\r\nInterval=150\r\n";
+    '[NotchValue]\r\nPowerIndex=51\r\nBrakeIndex=52\r\nDelay=400\r\nInterval=100\r\nPowrIndex=3\r\n' +
+    '[FirstPanelValue]\r\nInputIndex=7\r\nOutputIndex=40\r\nDelay=500\r\nInterval=150\r\n';
 
 (async () => {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "marovane-page-"));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'marovane-page-'));
   let browser;
   try {
     browser = await chromium.launch({
       executablePath: browserPath,
-      args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+      args: [
+        '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync'
+      ],
     });
   } catch (e) {
-    console.log(`skipped: a browser cannot start here (${browserPath}): ${e.message.split("\n")[0]}`);
+    console.log(
+        `skipped: a browser cannot start here (${browserPath}): ${e.message.split('\n')[0]}`);
     process.exit(77);
   }
   const problems = [];
   const open = async (viewport) => {
-    const context = await browser.newContext({ acceptDownloads: true, viewport });
+    const context = await browser.newContext({acceptDownloads: true, viewport});
     const tab = await context.newPage();
-    tab.on("pageerror", (e) => problems.push(e.message));
-    tab.on("requestfailed", (r) => problems.push("request " + r.url()));
-    await tab.goto("file://" + path.resolve(page));
+    tab.on('pageerror', (e) => problems.push(e.message));
+    tab.on('requestfailed', (r) => problems.push('request ' + r.url()));
+    await tab.goto('file://' + path.resolve(page));
     await tab.waitForFunction(() => window.page !== undefined);
     return tab;
   };
 
   // A phone: the controls above, the picture the screen's width less its
   // margins, with the worked example's two channels drawn before any file.
-  const phone = await open({ width: 390, height: 844 });
-  const [fresh] = await Promise.all([phone.waitForEvent("download"), phone.click("#save")]);
-  const freshFile = path.join(work, "fresh.ini");
+  const phone = await open({width: 390, height: 844});
+  const [fresh] = await Promise.all([phone.waitForEvent('download'), phone.click('#save')]);
+  const freshFile = path.join(work, 'fresh.ini');
   await fresh.saveAs(freshFile);
-  check(fs.readFileSync(freshFile, "latin1").startsWith("[NotchValue]\r\nPowerIndex       =51\r\nPowerSaveDataNumber=6\r\n"),
-        "with no file dropped, Save writes the module's new-file layout of the values shown");
-  const phoneWidth = await phone.$eval("#picture svg", (s) => s.getBoundingClientRect().width);
-  check(phoneWidth >= 300 && phoneWidth <= 390, `the picture is ${phoneWidth} px wide on a 390 px screen`);
-  check((await phone.$$("#picture path.shown")).length === 2 &&
-        (await phone.textContent("#source")).includes("worked example"),
-        "the page opens on the worked example, drawn, and says so");
+  check(
+      fs.readFileSync(freshFile, 'latin1')
+          .startsWith('[NotchValue]\r\nPowerIndex       =51\r\nPowerSaveDataNumber=6\r\n'),
+      'with no file dropped, Save writes the module\'s new-file layout of the values shown');
+  const phoneWidth = await phone.$eval('#picture svg', (s) => s.getBoundingClientRect().width);
+  check(
+      phoneWidth >= 300 && phoneWidth <= 390,
+      `the picture is ${phoneWidth} px wide on a 390 px screen`);
+  check(
+      (await phone.$$('#picture path.shown')).length === 2 &&
+          (await phone.textContent('#source')).includes('worked example'),
+      'the page opens on the worked example, drawn, and says so');
   await phone.context().close();
 
-  const tab = await open({ width: 1400, height: 1000 });
-  const shownPaths = () => tab.$$eval("#picture path.shown", (ps) => ps.map((p) => p.getAttribute("d")));
-  const words = () => tab.textContent("#words");
-  const saveBytes = async () => {
-    const [download] = await Promise.all([tab.waitForEvent("download"), tab.click("#save")]);
+  // Save clicked: the file the page writes, its name and bytes.
+  const saveBytes = async (on) => {
+    const [download] = await Promise.all([on.waitForEvent('download'), on.click('#save')]);
     const saved = path.join(work, download.suggestedFilename());
     await download.saveAs(saved);
-    return { name: download.suggestedFilename(), file: saved, bytes: fs.readFileSync(saved, "latin1") };
+    return {
+      name: download.suggestedFilename(),
+      file: saved,
+      bytes: fs.readFileSync(saved, 'latin1')
+    };
   };
-  const drop = async (text, name) => {
-    const transfer = await tab.evaluateHandle(([t, n]) => {
+  // A file dropped on the page, as from a file manager: [name, text], or
+  // [name, size] for that many bytes of one line the module ignores.
+  const drop = async (on, [name, content]) => {
+    const transfer = await on.evaluateHandle(([n, c]) => {
       const data = new DataTransfer();
-      data.items.add(new File([t], n, { type: "text/plain" }));
+      const bytes = typeof c === 'number' ? new Uint8Array(c).fill(0x3B) : c;
+      data.items.add(new File([bytes], n, {type: 'text/plain'}));
       return data;
-    }, [text, name]);
-    await tab.dispatchEvent("#drop", "drop", { dataTransfer: transfer });
+    }, [name, content]);
+    await on.dispatchEvent('#drop', 'drop', {dataTransfer: transfer});
   };
 
+  const tab = await open({width: 1400, height: 1000});
+  const shownPaths = () =>
+      tab.$$eval('#picture path.shown', (ps) => ps.map((p) => p.getAttribute('d')));
+  const words = () => tab.textContent('#words');
+
   // Drop the file on the page, as from a file manager.
-  await drop(typed, "Marovane.ini");
-  await tab.waitForFunction(() => document.querySelector("#source").textContent.includes("Showing Marovane.ini"));
-  check((await tab.textContent("#findings")).includes("Marovane.ini:6: error: unknown key 'PowrIndex' in [NotchValue] is ignored; did you mean PowerIndex?"),
-        "the dropped file's findings are the settings check's");
-  check((await tab.inputValue("#row0")) === "51" && (await tab.inputValue("#row4")) === "400",
-        "the values shown are the ones the module read");
-  check((await words()).includes("power notch: power handle -> slot 51: 0.4-0.5 s late, updates every 100 ms") &&
-        (await words()).includes("first relay: slot 7 -> slot 40: 0.5-0.8 s late, updates every 300 ms"),
-        "the lag in words, as the module's rules give it");
+  await drop(tab, ['Marovane.ini', typed]);
+  await tab.waitForFunction(
+      () => document.querySelector('#source').textContent.includes('Showing Marovane.ini'));
+  check(
+      (await tab.textContent('#findings'))
+          .includes(
+              'Marovane.ini:6: error: unknown key \'PowrIndex\' in [NotchValue] is ignored; did you mean PowerIndex?'),
+      'the dropped file\'s findings are the settings check\'s');
+  check(
+      (await tab.inputValue('#row0')) === '51' && (await tab.inputValue('#row4')) === '400',
+      'the values shown are the ones the module read');
+  check(
+      (await words())
+              .includes(
+                  'power notch: power handle -> slot 51: 0.4-0.5 s late, updates every 100 ms') &&
+          (await words())
+              .includes('first relay: slot 7 -> slot 40: 0.5-0.8 s late, updates every 300 ms'),
+      'the lag in words, as the module\'s rules give it');
   const before = await shownPaths();
   check(before.length === 3, `three channels drawn (${before.length})`);
 
   // Move the notch Delay slider from 400 to 1000 ms, with the keyboard.
-  await tab.focus("#row4r");
-  for (let i = 0; i < 60; ++i) await tab.keyboard.press("ArrowRight");
-  check((await tab.inputValue("#row4")) === "1000", "the number box follows the slider");
-  check((await words()).includes("power notch: power handle -> slot 51: 1-1.1 s late, updates every 100 ms"),
-        "the lag in words follows the slider");
+  await tab.focus('#row4r');
+  for (let i = 0; i < 60; ++i) await tab.keyboard.press('ArrowRight');
+  check((await tab.inputValue('#row4')) === '1000', 'the number box follows the slider');
+  check(
+      (await words())
+          .includes('power notch: power handle -> slot 51: 1-1.1 s late, updates every 100 ms'),
+      'the lag in words follows the slider');
   const after = await shownPaths();
-  check(after[0] !== before[0] && after[1] !== before[1] && after[2] === before[2],
-        "the notch plots are redrawn, the relay's stays");
+  check(
+      after[0] !== before[0] && after[1] !== before[1] && after[2] === before[2],
+      'the notch plots are redrawn, the relay\'s stays');
 
   // A window: only its seconds on the time axis.
-  await tab.fill("#from", "3");
-  await tab.fill("#to", "6");
-  const times = await tab.$$eval("#picture text.time", (ts) => ts.map((t) => parseFloat(t.textContent)));
-  check(times.length > 2 && times.every((t) => t >= 3 && t <= 6), `the window holds ${times.join(" ")}`);
-  await tab.click("#zoomin");
-  check((await tab.inputValue("#from")) === "3.75" && (await tab.inputValue("#to")) === "5.25",
-        `zooming in keeps the window's middle: ${await tab.inputValue("#from")}-${await tab.inputValue("#to")}`);
+  await tab.fill('#from', '3');
+  await tab.fill('#to', '6');
+  const times =
+      await tab.$$eval('#picture text.time', (ts) => ts.map((t) => parseFloat(t.textContent)));
+  check(
+      times.length > 2 && times.every((t) => t >= 3 && t <= 6),
+      `the window holds ${times.join(' ')}`);
+  await tab.click('#zoomin');
+  check(
+      (await tab.inputValue('#from')) === '3.75' && (await tab.inputValue('#to')) === '5.25',
+      `zooming in keeps the window's middle: ${await tab.inputValue('#from')}-${
+          await tab.inputValue('#to')}`);
 
   // Save: the author's own file with only the changed value.
-  let saved = await saveBytes();
-  check(saved.name === "Marovane.ini" && saved.bytes === typed.replace("Delay=400", "Delay=1000"),
-        "the saved file is the dropped one, byte for byte, but for the new delay");
-  const dump = execFileSync(settingsTool, ["dump", saved.file], { encoding: "utf8" });
-  check(dump.includes("NotchValue/Delay = 1000") && dump.includes("FirstPanelValue/OutputIndex = 40"),
-        "the saved file reads back as the page showed it");
+  let saved = await saveBytes(tab);
+  check(
+      saved.name === 'Marovane.ini' && saved.bytes === typed.replace('Delay=400', 'Delay=1000'),
+      'the saved file is the dropped one, byte for byte, but for the new delay');
+  const dump = execFileSync(settingsTool, ['dump', saved.file], {encoding: 'utf8'});
+  check(
+      dump.includes('NotchValue/Delay = 1000') && dump.includes('FirstPanelValue/OutputIndex = 40'),
+      'the saved file reads back as the page showed it');
 
   // A file with notes, comments, unknown lines, LF line ends: all kept.
-  const noted = "; the cab of the 1000 series\n# by an author\n[NotchValue]\nPowerIndex = 20  ; slot 20\n" +
-                "Delay=300\nMyOwnKey=whatever\n\n[Extra]\nx=1\n";
-  await drop(noted, "Cab.ini");
-  await tab.waitForFunction(() => document.querySelector("#source").textContent.includes("Cab.ini"));
-  await tab.fill("#row4", "250");
-  saved = await saveBytes();
-  check(saved.name === "Cab.ini" && saved.bytes === noted.replace("Delay=300", "Delay=250"),
-        `a file with notes is saved with its notes and only the value changed: ${JSON.stringify(saved.bytes)}`);
+  const noted =
+      '; the cab of the 1000 series\n# by an author\n[NotchValue]\nPowerIndex = 20  ; slot 20\n' +
+      'Delay=300\nMyOwnKey=whatever\n\n[Extra]\nx=1\n';
+  await drop(tab, ['Cab.ini', noted]);
+  await tab.waitForFunction(
+      () => document.querySelector('#source').textContent.includes('Cab.ini'));
+  await tab.fill('#row4', '250');
+  saved = await saveBytes(tab);
+  check(
+      saved.name === 'Cab.ini' && saved.bytes === noted.replace('Delay=300', 'Delay=250'),
+      `a file with notes is saved with its notes and only the value changed: ${
+          JSON.stringify(saved.bytes)}`);
 
   // Boxes, picture and saved file agree on odd numbers: "1e9" reads as 1,
   // "0.5" as 0, "2147483648" past 32 bits.
-  for (const [text, value] of [["1e9", 1], ["0.5", 0], ["2147483648", -2147483648]]) {
-    await tab.fill("#row4", text);
-    const box = await tab.inputValue("#row4"), says = await tab.textContent("#row4s");
-    saved = await saveBytes();
-    const read = execFileSync(settingsTool, ["dump", saved.file], { encoding: "utf8" });
+  for (const [text, value] of [['1e9', 1], ['0.5', 0], ['2147483648', -2147483648]]) {
+    await tab.fill('#row4', text);
+    const box = await tab.inputValue('#row4'), says = await tab.textContent('#row4s');
+    saved = await saveBytes(tab);
+    const read = execFileSync(settingsTool, ['dump', saved.file], {encoding: 'utf8'});
     const lag = await words();
-    check(box === text && says.includes(`reads ${value}`) && read.includes(`NotchValue/Delay = ${value}`) &&
-          (value < 0 || lag.includes(`power notch: power handle -> slot 20: ${value ? "0.001" : "0"}`)),
-          `"${text}": the box keeps it and says the module reads ${value} (${says}); the file holds it; the words use it`);
+    check(
+        box === text && says.includes(`reads ${value}`) &&
+            read.includes(`NotchValue/Delay = ${value}`) &&
+            (value < 0 ||
+             lag.includes(`power notch: power handle -> slot 20: ${value ? '0.001' : '0'}`)),
+        `"${text}": the box keeps it and says the module reads ${value} (${
+            says}); the file holds it; the words use it`);
   }
 
   // A file far too large: refused with a message, and the page still works.
-  const huge = Buffer.alloc(5 * 1024 * 1024, "a=1\r\n").toString("latin1");
-  await drop(huge, "Huge.ini");
-  await tab.waitForFunction(() => document.querySelector("#status").textContent.includes("nothing was read"));
-  check((await tab.textContent("#source")).includes("Cab.ini"), "a 5 MB file is refused, the file shown stays");
-  await tab.fill("#row4", "750");
-  check((await words()).includes("power notch: power handle -> slot 20: 0.75"), "the page still works after it");
+  const huge = Buffer.alloc(5 * 1024 * 1024, 'a=1\r\n').toString('latin1');
+  await drop(tab, ['Huge.ini', huge]);
+  await tab.waitForFunction(
+      () => document.querySelector('#status').textContent.includes('nothing was read'));
+  check(
+      (await tab.textContent('#source')).includes('Cab.ini'),
+      'a 5 MB file is refused, the file shown stays');
+  await tab.fill('#row4', '750');
+  check(
+      (await words()).includes('power notch: power handle -> slot 20: 0.75'),
+      'the page still works after it');
 
   // The module failing (its memory run out, say): the page says so and
   // starts it again with the values shown, without a reload.
   const said = await tab.evaluate(() => {
-    window.page.m._mv_run = () => { throw new Error("memory access out of bounds"); };
-    document.getElementById("row4").dispatchEvent(new Event("input", { bubbles: true }));
-    return document.getElementById("status").textContent;
+    window.page.m._mv_run = () => {
+      throw new Error('memory access out of bounds');
+    };
+    document.getElementById('row4').dispatchEvent(new Event('input', {bubbles: true}));
+    return document.getElementById('status').textContent;
   });
-  check(said.includes("The module stopped"), `a failing module is said to have stopped: ${said}`);
-  await tab.waitForFunction(() => document.getElementById("status").textContent.includes("frames run"));
-  await tab.fill("#row4", "500");
-  check((await words()).includes("power notch: power handle -> slot 20: 0.5"), "and the page works again, on the same values");
-  problems.splice(0, problems.length, ...problems.filter((p) => !p.includes("memory access out of bounds")));
+  check(said.includes('The module stopped'), `a failing module is said to have stopped: ${said}`);
+  await tab.waitForFunction(
+      () => document.getElementById('status').textContent.includes('frames run'));
+  await tab.fill('#row4', '500');
+  check(
+      (await words()).includes('power notch: power handle -> slot 20: 0.5'),
+      'and the page works again, on the same values');
+  problems.splice(
+      0, problems.length, ...problems.filter((p) => !p.includes('memory access out of bounds')));
 
   // A relay pair on one input slot shares one source.
-  await tab.click("#defaults");
-  for (const [row, value] of [[6, "1"], [7, "101"], [11, "1"], [12, "102"]]) await tab.fill(`#row${row}`, value);
-  check((await tab.$$("#inputs select")).length === 1 &&
-        (await tab.textContent("#inputs")).includes("read by the first relay and the second relay: one source for both"),
-        "two relays on one slot: one source, said so");
+  await tab.click('#defaults');
+  for (const [row, value] of [[6, '1'], [7, '101'], [11, '1'], [12, '102']])
+    await tab.fill(`#row${row}`, value);
+  check(
+      (await tab.$$('#inputs select')).length === 1 &&
+          (await tab.textContent('#inputs'))
+              .includes('read by the first relay and the second relay: one source for both'),
+      'two relays on one slot: one source, said so');
+
+  // The table. Each case drops its file (name, then text, or a size to fill
+  // with a line that the module ignores), does what the author does, then
+  // checks the text shown (selector, text it holds; "!" first: must not
+  // hold), and Save: the bytes written, or "refused" when Save must write
+  // nothing and say why at the top.
+  const cab = '; the author\'s cab\r\n[NotchValue]\r\n  PowerIndex   =  51      ; power lamp\r\n' +
+      'Delay=250 // ms\r\n';
+  const relays = '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\n' +
+      '[SecondPanelValue]\r\nInputIndex=1\r\nOutputIndex=102\r\n';
+  const sectioned = '[NotchValue]\r\nPowerIndex=51\r\n\r\n# speedometer relays\r\n' +
+      '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\n';
+  const mebibyte = (() => {
+    const head = '[NotchValue]\r\nPowerIndex=51\r\nDelay=250\r\n';
+    return head + ';'.repeat(1048576 - head.length);
+  })();
+  const cases = [
+    {
+      name: 'two relays on slot 1',
+      file: ['relays.ini', relays],
+      shows: [
+        [
+          '#inputs',
+          'input slot 1, read by the first relay and the second relay: one source for both'
+        ],
+        ['#picture', 'slot 1 (input)'], ['!#inputs', '999']
+      ],
+      saved: relays
+    },
+    {
+      name: 'the first relay\'s InputIndex typed as 5',
+      file: ['relays.ini', relays],
+      act: (tab) => tab.fill('#row6', '5'),
+      shows: [
+        ['#inputs', 'input slot 5, read by the first relay'],
+        ['#inputs', 'input slot 1, read by the second relay'], ['!#inputs', 'one source for both'],
+        ['#picture', 'slot 5 (input)'], ['#words', 'slot 5 -> slot 101']
+      ],
+      saved: relays.replace('InputIndex=1', 'InputIndex=5')
+    },
+    {
+      name: 'a file whose first relay reads slot 7',
+      file: ['seven.ini', '[FirstPanelValue]\r\nInputIndex=7\r\nOutputIndex=40\r\n'],
+      shows: [
+        ['#inputs', 'input slot 7, read by the first relay'], ['!#inputs', 'second relay'],
+        ['!#inputs', '999'], ['#picture', 'slot 7 (input)']
+      ]
+    },
+    {
+      name: 'values with notes after them, changed',
+      file: ['Cab.ini', cab],
+      act: async (tab) => {
+        await tab.fill('#row0', '61');
+        await tab.fill('#row4', '260');
+      },
+      shows: [
+        ['#source', '[NotchValue] PowerIndex 51 \u2192 61'], ['#source', 'Not saved yet'],
+        ['#words', 'slot 61: 0.26']
+      ],
+      saved: cab.replace('=  51 ', '=  61 ').replace('250 //', '260 //')
+    },
+    {
+      name: 'a fine step: + beside the delay, then the arrow key in its box',
+      file: ['Cab.ini', cab],
+      act: async (tab) => {
+        await tab.click('#row4 + button.step');
+        await tab.focus('#row4');
+        await tab.keyboard.press('ArrowUp');
+      },
+      shows: [['#row4', '270'], ['#words', 'slot 51: 0.27']],
+      saved: cab.replace('250 //', '270 //')
+    },
+    {
+      name: 'a missing key goes after its section\'s last key line',
+      file: ['sectioned.ini', sectioned],
+      act: (tab) => tab.fill('#row1', '3'),
+      saved: sectioned.replace('PowerIndex=51\r\n', 'PowerIndex=51\r\nPowerSaveDataNumber=3\r\n')
+    },
+    {
+      name: 'a 20 MB file is refused at the top',
+      file: ['author.ini', cab],
+      act: (tab) => tab.setInputFiles(
+          '#file',
+          {name: 'big20.ini', mimeType: 'text/plain', buffer: Buffer.alloc(20 * 1048576, ';')}),
+      shows: [
+        [
+          '#status',
+          'big20.ini is 20,971,520 bytes (20 MiB), and the page reads settings files of up to ' +
+              '1,048,576 bytes (1 MiB)'
+        ],
+        ['#status', 'nothing was read. Still showing author.ini.'],
+        ['#source', 'Showing author.ini'], ['#file', '']
+      ],
+      inView: '#notice',
+      saved: cab
+    },
+    {
+      name: 'a 1.5 MB file is refused in exact bytes',
+      file: ['author.ini', cab],
+      act: (tab) => drop(tab, ['big.ini', 1500000]),
+      shows: [['#status', 'big.ini is 1,500,000 bytes (1.4 MiB)']],
+      inView: '#notice'
+    },
+    {
+      name: 'a file of exactly 1 MiB is read, and not saved one digit longer',
+      file: ['full.ini', mebibyte],
+      act: (tab) => tab.fill('#row4', '1000'),
+      shows: [['#source', 'Showing full.ini'], ['#words', 'slot 51: 1-1.15 s late']],
+      saved: 'refused'
+    },
+    {
+      name: 'a slider moved: the picture stays in view, the channel\'s panel shown',
+      file: ['Cab.ini', cab],
+      act: async (tab) => {
+        await tab.focus('#row4r');
+        for (let i = 0; i < 5; ++i) await tab.keyboard.press('ArrowRight');
+      },
+      shows: [['#row4', '300'], ['#words', 'slot 51: 0.3']],
+      inView: '#picture g.panel rect'
+    },
+  ];
+
+  // Text as the author sees it: an input's value, else the element's text.
+  const shown = (tab, selector) => tab.$eval(
+      selector, (e) => (e.tagName === 'INPUT' ? e.value : e.textContent).replace(/\s+/g, ' '));
+  // Every text of the picture inside its right edge, as the browser draws it.
+  const cut = (tab) => tab.$$eval('#picture svg', ([svg]) => {
+    const right = svg.getBoundingClientRect().right;
+    return [...svg.querySelectorAll('text')]
+        .filter((t) => t.getBoundingClientRect().right > right + 0.5)
+        .map((t) => t.textContent);
+  });
+  for (const [size, viewport] of [
+           ['phone', {width: 390, height: 844}], ['desktop', {width: 1440, height: 900}]]) {
+    for (const c of cases) {
+      const at = await open(viewport);
+      const what = `${size}, ${c.name}`;
+      await drop(at, c.file);
+      await at.waitForFunction(
+          (n) => document.querySelector('#source').textContent.includes(`Showing ${n}`), c.file[0]);
+      if (c.act) await c.act(at);
+      for (const [where, text] of c.shows || []) {
+        const not = where.startsWith('!'), got = await shown(at, where.replace('!', ''));
+        check(
+            got.includes(text) !== not,
+            `${what}: ${where} ${not ? 'does not hold' : 'holds'} "${text}" (${
+                got.slice(0, 300)})`);
+      }
+      if (c.inView) {
+        const box = await at.$eval(c.inView, (e) => {
+          const r = e.getBoundingClientRect();
+          return {top: r.top, bottom: r.bottom, height: innerHeight};
+        });
+        check(
+            box.bottom > box.top && box.top >= 0 && box.bottom <= box.height,
+            `${what}: ${c.inView} is on the screen (${Math.round(box.top)}-${
+                Math.round(box.bottom)} of ${box.height})`);
+      }
+      const outside = await cut(at);
+      check(
+          outside.length === 0,
+          `${what}: no text of the picture runs past its edge (${outside.join('; ')})`);
+      if (c.saved === 'refused') {
+        const [download] = await Promise.all(
+            [at.waitForEvent('download', {timeout: 1500}).catch(() => null), at.click('#save')]);
+        const said = await shown(at, '#notice');
+        check(
+            !download &&
+                said.includes(
+                    'full.ini was not saved: with your changes it would be 1,048,577 bytes'),
+            `${what}: Save writes nothing and says why (${said})`);
+      } else if (c.saved) {
+        const saved = await saveBytes(at);
+        check(
+            saved.bytes === c.saved,
+            `${what}: Save writes ${JSON.stringify(saved.bytes.slice(0, 200))}`);
+      }
+      await at.context().close();
+    }
+  }
 
   if (screenshot) {
-    const fresh = await open({ width: 1280, height: 800 });
-    await fresh.screenshot({ path: screenshot });
+    const fresh = await open({width: 1280, height: 800});
+    await fresh.screenshot({path: screenshot});
   }
-  check(problems.length === 0, `no script error and no request (${problems.join("; ")})`);
+  check(problems.length === 0, `no script error and no request (${problems.join('; ')})`);
   await browser.close();
-  fs.rmSync(work, { recursive: true, force: true });
+  fs.rmSync(work, {recursive: true, force: true});
   process.exit(failed ? 1 : 0);
 })().catch((e) => {
-  console.log("FAILED: " + e.stack);
+  console.log('FAILED: ' + e.stack);
   process.exit(1);
 });

@@ -3,78 +3,68 @@
 // (Marovane.so loaded as a host loads it) and by the page's code compiled to
 // WebAssembly must give the same trace, every column of every frame.
 //   node trace_test.js MODULE.js STAND MAROVANE.so EXAMPLES_DIR
-"use strict";
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
-const { execFileSync } = require("child_process");
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {execFileSync} = require('child_process');
+const {ModuleBridge} = require(path.join(__dirname, '..', 'module_bridge.js'));
 
 const [wasmScript, stand, native, examples] = process.argv.slice(2);
-const work = fs.mkdtempSync(path.join(os.tmpdir(), "marovane-web-"));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'marovane-web-'));
 let failed = 0;
 
 function csv(text) {
-  const [header, ...rows] = text.trim().split("\n");
-  return { columns: header.split(","), rows: rows.map((r) => r.split(",").map(Number)) };
+  const [header, ...rows] = text.trim().split('\n');
+  return {columns: header.split(','), rows: rows.map((r) => r.split(',').map(Number))};
 }
 
 // The native trace of a scenario, through the stand.
 function nativeTrace(settings, scenario) {
-  const ini = path.join(work, "Marovane.ini"), txt = path.join(work, "scenario.txt");
-  const out = path.join(work, "native.csv");
+  const ini = path.join(work, 'Marovane.ini'), txt = path.join(work, 'scenario.txt');
+  const out = path.join(work, 'native.csv');
   fs.writeFileSync(ini, settings);
   fs.writeFileSync(txt, scenario);
-  execFileSync(stand, ["--settings", ini, "--trace", out, native, txt], { stdio: "pipe" });
-  return csv(fs.readFileSync(out, "utf8"));
+  execFileSync(stand, ['--settings', ini, '--trace', out, native, txt], {stdio: 'pipe'});
+  return csv(fs.readFileSync(out, 'utf8'));
 }
 
 // A preview that has read these settings, handed to `use`.
 function withSettings(m, settings, use) {
-  const p = m._mv_new();
-  const bytes = Buffer.from(settings);
-  const data = m._malloc(bytes.length + 1), name = m._malloc(16);
-  m.HEAPU8.set(bytes, data);
-  m.stringToUTF8("Marovane.ini", name, 16);
-  m._mv_read_ini(p, data, bytes.length, name);
-  m._free(data);
-  m._free(name);
-  const result = use(p);
-  m._mv_delete(p);
-  return result;
+  const bridge = new ModuleBridge(m);
+  try {
+    bridge.readFile('Marovane.ini', Buffer.from(settings));
+    return use(bridge);
+  } finally {
+    bridge.close();
+  }
 }
 
 // What the module makes of the settings, as the page shows it.
-function describe(m, settings) {
-  return withSettings(m, settings, (p) => JSON.parse(m.UTF8ToString(m._mv_describe(p))));
-}
+function describe(m, settings) { return withSettings(m, settings, (bridge) => bridge.describe()); }
 
 // The same frames through the WebAssembly build: settings read from the file's
 // bytes, the handles and relay inputs per frame as the stand put them.
 function wasmTrace(m, settings, frames) {
-  return withSettings(m, settings, (p) => {
-  const n = frames.times.length;
-  const arrays = ["times", "power", "brake", "input1", "input2"].map((key) => {
-    const a = m._malloc(4 * n);
-    m.HEAP32.set(frames[key], a >> 2);
-    return a;
-  });
-  m._mv_run(p, n, ...arrays);
-  arrays.forEach((a) => m._free(a));
-  return csv(m.UTF8ToString(m._mv_trace(p)));
+  return withSettings(m, settings, (bridge) => {
+    bridge.run(frames);
+    return csv(bridge.trace());
   });
 }
 
 // Every column but the reverser, which the page does not drive (no display
 // shows it; the native examples close the doors and set it).
 function compare(what, mine, theirs) {
-  for (const column of mine.columns.filter((c) => c !== "reverser")) {
+  for (const column of mine.columns.filter((c) => c !== 'reverser')) {
     const c = theirs.columns.indexOf(column);
     if (c < 0) return fail(`${what}: the native trace has no column ${column}`);
     const k = mine.columns.indexOf(column);
-    if (mine.rows.length !== theirs.rows.length) return fail(`${what}: ${mine.rows.length} frames, native ${theirs.rows.length}`);
+    if (mine.rows.length !== theirs.rows.length)
+      return fail(`${what}: ${mine.rows.length} frames, native ${theirs.rows.length}`);
     for (let i = 0; i < mine.rows.length; ++i) {
       if (mine.rows[i][k] !== theirs.rows[i][c]) {
-        return fail(`${what}: frame ${i} (time ${mine.rows[i][0]}): ${column} is ${mine.rows[i][k]}, natively ${theirs.rows[i][c]}`);
+        return fail(`${what}: frame ${i} (time ${mine.rows[i][0]}): ${column} is ${
+            mine.rows[i][k]}, natively ${theirs.rows[i][c]}`);
       }
     }
   }
@@ -82,7 +72,7 @@ function compare(what, mine, theirs) {
 }
 
 function fail(message) {
-  console.log("FAILED: " + message);
+  console.log('FAILED: ' + message);
   failed++;
 }
 
@@ -94,17 +84,21 @@ function framesOf(trace, settings, m) {
   const column = (name) => trace.columns.indexOf(name);
   const inputOf = (relay) => {
     const c = d.channels[relay];
-    return c.on ? column("slot_" + d.rows[c.input].value) : -1;
+    return c.on ? column('slot_' + c.inputSlot) : -1;
   };
   const take = (c) => trace.rows.map((r) => (c < 0 ? 0 : r[c]));
   return {
-    times: take(column("time")), power: take(column("power")), brake: take(column("brake")),
-    input1: take(inputOf(2)), input2: take(inputOf(3)),
+    times: take(column('time')),
+    power: take(column('power')),
+    brake: take(column('brake')),
+    input1: take(inputOf(2)),
+    input2: take(inputOf(3)),
   };
 }
 
-// A random settings file and driving, the same for both builds.
-function randomCase(seed) {
+// A random settings file and driving, the same for both builds, a frame
+// every `period` ms.
+function randomCase(seed, period) {
   let state = seed;
   const next = () => (state = (Math.imul(state, 1103515245) + 12345) >>> 0) / 2 ** 32;
   const pick = (values) => values[Math.floor(next() * values.length)];
@@ -112,21 +106,26 @@ function randomCase(seed) {
   const delays = [-100, 0, 16, 150, 400, 750, 1500];
   const intervals = [-1, 0, 50, 100, 150, 333];
   const keeps = [-1, 0, 1, 2, 6];
-  const ini = "[NotchValue]\r\n" +
-    `PowerIndex=${pick(slots)}\r\nBrakeIndex=${pick(slots)}\r\nDelay=${pick(delays)}\r\n` +
-    `Interval=${pick(intervals)}\r\nPowerSaveDataNumber=${pick(keeps)}\r\nBrakeSaveDataNumber=${pick(keeps)}\r\n` +
-    ["FirstPanelValue", "SecondPanelValue"].map((s) =>
-      `[${s}]\r\nInputIndex=${pick(slots)}\r\nOutputIndex=${pick(slots)}\r\nDelay=${pick(delays)}\r\n` +
-      `Interval=${pick(intervals)}\r\nSaveDataNumber=${pick(keeps)}\r\n`).join("");
-  const end = 6000, frames = { times: [], power: [], brake: [], input1: [], input2: [] };
-  const d = { power: 0, brake: 0, input1: 0, input2: 0 };
+  const ini = '[NotchValue]\r\n' +
+      `PowerIndex=${pick(slots)}\r\nBrakeIndex=${pick(slots)}\r\nDelay=${pick(delays)}\r\n` +
+      `Interval=${pick(intervals)}\r\nPowerSaveDataNumber=${pick(keeps)}\r\nBrakeSaveDataNumber=${
+                  pick(keeps)}\r\n` +
+      ['FirstPanelValue', 'SecondPanelValue']
+          .map(
+              (s) => `[${s}]\r\nInputIndex=${pick(slots)}\r\nOutputIndex=${pick(slots)}\r\nDelay=${
+                         pick(delays)}\r\n` +
+                  `Interval=${pick(intervals)}\r\nSaveDataNumber=${pick(keeps)}\r\n`)
+          .join('');
+  const end = 6000, frames = {times: [], power: [], brake: [], input1: [], input2: []};
+  const d = {power: 0, brake: 0, input1: 0, input2: 0};
   let scenario = `call SetPower 0\ncall SetBrake 0\ncall Initialize 0\n`;
-  for (let t = 0; t <= end; t += 16) {
-    for (const key of ["power", "brake", "input1", "input2"]) {
+  for (let t = 0; t <= end; t += period) {
+    for (const key of ['power', 'brake', 'input1', 'input2']) {
       if (next() < 0.03) {
-        d[key] = key.startsWith("input") ? Math.floor(next() * 200) - 100 : Math.floor(next() * 6);
-        scenario += key === "power" ? `at ${t} call SetPower ${d.power}\n`
-          : key === "brake" ? `at ${t} call SetBrake ${d.brake}\n` : "";
+        d[key] = key.startsWith('input') ? Math.floor(next() * 200) - 100 : Math.floor(next() * 6);
+        scenario += key === 'power' ? `at ${t} call SetPower ${d.power}\n` :
+            key === 'brake' ? `at ${t} call SetBrake ${d.brake}\n` :
+                              '';
       }
     }
     frames.times.push(t);
@@ -135,18 +134,20 @@ function randomCase(seed) {
     frames.input1.push(d.input1);
     frames.input2.push(d.input2);
   }
-  return { ini, frames, scenario };
+  return {ini, frames, scenario};
 }
 
 require(path.resolve(wasmScript))().then((m) => {
   for (const example of fs.readdirSync(examples).sort()) {
     const dir = path.join(examples, example);
-    const settings = fs.readFileSync(path.join(dir, "Marovane.ini"), "utf8");
-    const theirs = nativeTrace(settings, fs.readFileSync(path.join(dir, "scenario.txt"), "utf8"));
+    const settings = fs.readFileSync(path.join(dir, 'Marovane.ini'), 'utf8');
+    const theirs = nativeTrace(settings, fs.readFileSync(path.join(dir, 'scenario.txt'), 'utf8'));
     compare(example, wasmTrace(m, settings, framesOf(theirs, settings, m)), theirs);
   }
+  // The frame period the page runs its frames on.
+  const period = m._mv_frame_period();
   for (let seed = 1; seed <= 12; ++seed) {
-    const c = randomCase(seed);
+    const c = randomCase(seed, period);
     // Each relay's input slot is what the page drives: the stand writes the
     // page's values into the slots the read settings name, before each frame.
     const d = describe(m, c.ini);
@@ -155,13 +156,13 @@ require(path.resolve(wasmScript))().then((m) => {
     [2, 3].forEach((relay, k) => {
       const ch = d.channels[relay];
       if (!ch.on) return;
-      const slot = d.rows[ch.input].value, values = k === 0 ? c.frames.input1 : c.frames.input2;
+      const slot = ch.inputSlot, values = k === 0 ? c.frames.input1 : c.frames.input2;
       c.frames.times.forEach((t, i) => lines[i].push(`at ${t} panel ${slot} = ${values[i]}\n`));
     });
-    scenario += lines.flat().join("") + `frames 0 ${c.frames.times.at(-1)} 16\n`;
+    scenario += lines.flat().join('') + `frames 0 ${c.frames.times.at(-1)} ${period}\n`;
     compare(`random settings ${seed}`, wasmTrace(m, c.ini, c.frames), nativeTrace(c.ini, scenario));
   }
-  fs.rmSync(work, { recursive: true, force: true });
-  console.log(failed ? `${failed} failed` : "the WebAssembly build and the native module agree");
+  fs.rmSync(work, {recursive: true, force: true});
+  console.log(failed ? `${failed} failed` : 'the WebAssembly build and the native module agree');
   process.exit(failed ? 1 : 0);
 });

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The stand's picture as an author opens it in a browser: well-formed XML
+# (read here by an XML parser) whatever the bytes of the names and texts a
+# run puts in it; the doors and the reverser drawn as the host handed them
+# and as the module returned the reverser, so that the door rule shows; and
+# the stand's own scenario (--auto) drawn to fit a screen, through the
+# train's own notches.
+#   stand_picture_test.sh STAND MODULE
+set -uo pipefail
+stand=$1 module=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+failed=0
+fail() {
+  echo "FAILED: $1"
+  failed=$((failed + 1))
+}
+# xml_complaint FILE: what an XML parser says against FILE; nothing when it
+# reads it whole.
+xml_complaint() {
+  python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$1" 2>&1 | tail -1
+}
+
+# A scenario named with a control character, bytes that are not UTF-8 and an
+# encoded surrogate, whose unmet expectation quotes a file of the same.
+name=$'odd\x01\xff\xed\xa0\x80<&>.txt'
+printf 'settings\n[NotchValue]\x01\xff\x1b <&> \xef\xbf\xbe\nPowerIndex=10\nend\ncall Initialize 0\nframes 0 100 16\nexpect file settings bytes\nnothing\nend\n' > "$name"
+"$stand" --svg odd.svg "$module" "$name" >/dev/null 2>&1
+if [[ ! -s odd.svg ]]; then
+  fail "no picture of a run with odd names"
+elif complaint=$(xml_complaint odd.svg); [[ -n $complaint ]]; then
+  fail "the picture of a run with odd names is not well-formed XML: $complaint"
+elif ! grep -q 'odd&lt;U+0001&gt;&lt;0xFF&gt;&lt;0xED&gt;&lt;0xA0&gt;&lt;0x80&gt;&lt;&amp;&gt;.txt' odd.svg; then
+  fail "the odd name is not shown by its numbers: $(grep -m1 -a 'odd' odd.svg)"
+fi
+
+# The doors and the reverser, read back from the picture: a row for each,
+# and at every point of the time axis the reverser returned is the one
+# handed while the doors are closed, and 0 while they are open.
+cat > rows.py <<'EOF_PY'
+import re, sys, xml.dom.minidom
+svg = xml.dom.minidom.parse(sys.argv[1])
+def text(node):
+    return "".join(t.data for t in node.childNodes if t.nodeType == t.TEXT_NODE)
+panels = {}
+for g in svg.getElementsByTagName("g"):
+    texts = g.getElementsByTagName("text")
+    paths = {p.getAttribute("class"): p.getAttribute("d") for p in g.getElementsByTagName("path")}
+    levels = {text(t): float(t.getAttribute("y")) - 4 for t in texts if t.getAttribute("class") == "value"}
+    panels[text(texts[0]).split(":")[0]] = (paths, levels)
+print(" ".join(panels))
+if "Doors" not in panels or "Reverser" not in panels:
+    sys.exit(0)
+def level(d, x):
+    """The y of step path d at x."""
+    y = None
+    for op, a, b in re.findall(r"([MHV])([-0-9.]+)(?:,([-0-9.]+))?", d):
+        if op == "M": at, y = float(a), float(b)
+        elif op == "H":
+            if at <= x < float(a): return y
+            at = float(a)
+        else: y = float(a)
+    return y
+doors, named = panels["Doors"]
+reverser, values = panels["Reverser"]
+xs = [float(v) for v in re.findall(r"[MH]([0-9.]+)", doors["source"])]
+bad = []
+for i in range(400):
+    x = xs[0] + (xs[-1] - xs[0]) * i / 400
+    closed = abs(level(doors["source"], x) - named["closed"]) < 1
+    handed, returned = level(reverser["source"], x), level(reverser["shown"], x)
+    if returned != (handed if closed else values["0"]):
+        bad.append(f"x={x:.0f}: doors {'closed' if closed else 'open'}, handed y={handed}, returned y={returned}")
+print("; ".join(bad[:3]) or "the door rule holds")
+EOF_PY
+printf 'settings\n[NotchValue]\nPowerIndex=10\nend\ncall DoorClose\ncall SetReverser 1\nat 2000 call DoorOpen\nat 3000 call SetReverser -1\nat 4000 call DoorClose\nat 6000 call SetReverser 0\nat 7000 call DoorOpen\nframes 0 8000 16\n' > doors.txt
+"$stand" --svg doors.svg "$module" doors.txt >/dev/null 2>&1
+read -r rows < <(python3 rows.py doors.svg 2>&1)
+said=$(python3 rows.py doors.svg 2>&1 | tail -1)
+[[ $rows == "Doors Reverser Power notch" ]] || fail "a run that opens and closes the doors draws the rows: $rows"
+[[ $said == "the door rule holds" ]] || fail "the picture does not show the door rule: $said"
+read -r rows < <(python3 rows.py odd.svg 2>&1)
+[[ $rows == "Power notch" ]] || fail "a run that never hands a reverser or a door event has rows for them: $rows"
+
+# --auto: settings that sample every frame over a long hold would ask for a
+# picture thousands of pixels wide; it is drawn to fit a screen, and the
+# handles go through the notches given.
+printf '[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\nDelay=3000\r\nInterval=0\r\n[FirstPanelValue]\r\nInputIndex=20\r\nOutputIndex=21\r\nInterval=16\r\n' > wide.ini
+while IFS='|' read -r notches powers brakes; do
+  rm -f auto.svg auto.csv
+  "$stand" --settings wide.ini --auto $notches --svg auto.svg --trace auto.csv "$module" >/dev/null 2>&1 ||
+    fail "--auto $notches did not run"
+  width=$(grep -o -m1 'width="[0-9.]*"' auto.svg)
+  [[ $width == 'width="1280"' ]] || fail "--auto $notches drew a picture of $width, not one that fits a screen"
+  got=$(tail -n +2 auto.csv | cut -d, -f3 | sort -un | tr '\n' ' ')
+  [[ $got == "$powers" ]] || fail "--auto $notches moved the power handle through $got, not $powers"
+  got=$(tail -n +2 auto.csv | cut -d, -f2 | sort -un | tr '\n' ' ')
+  [[ $got == "$brakes" ]] || fail "--auto $notches moved the brake handle through $got, not $brakes"
+done <<'EOF_TABLE'
+|0 1 2 3 4 5 |0 1 2 3 4 5 6 7 8 
+--notches 3 10|0 1 2 3 |0 1 2 3 4 5 6 7 8 9 10 
+--notches 0 1|0 |0 1 
+EOF_TABLE
+
+# --notches: two counts, for --auto only.
+while IFS='|' read -r args message; do
+  out=$("$stand" "$module" $args 2>&1)
+  status=$?
+  ((status == 2)) && grep -qF -- "$message" <<<"$out" || fail "stand $args: exit $status, $out"
+done <<'EOF_TABLE'
+--auto --notches 5|--notches needs a value
+--auto --notches 5 x|two numbers from 0 to 255 (such as --notches 5 8), not "x"
+--auto --notches -1 8|not "-1"
+--auto --notches 5 256|not "256"
+--notches 5 8 scenario.txt|--notches gives --auto the train's notch counts
+EOF_TABLE
+
+((failed == 0)) && echo "the stand's pictures are as they should be"
+((failed == 0))
