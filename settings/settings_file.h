@@ -1,10 +1,12 @@
 // The settings file: moves the whole PluginSettings record between memory and
 // a profile (INI) file: the rows of the settings table, in table order, in
-// one pass of the platform's profile functions. Keys and sections the table
-// does not name are never read, written or removed.
+// one call of the platform's profile read or create (platform/platform.h).
+// Keys and sections the table does not name are never read, written or
+// removed.
 //
-// Called at load and on thread attach ([attach]), and by the tools. Reports
-// nothing to the host. May allocate (inside the profile functions).
+// Called while the module loads ([load]), on every thread attach ([attach]),
+// and by the tools. Reports nothing to the host. May allocate (inside the
+// profile functions).
 #pragma once
 
 #include "platform/platform.h"
