@@ -33,13 +33,16 @@ bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode m
 // order: `ints` hold the record's values (a read pass replaces them with what
 // the file holds), `strings` their decimal texts (what a write pass writes).
 // For the exchange above, and for tools that hold a file's bytes rather than
-// its path. Does not allocate; a pass is about 1 KB (0.7 KB on 32-bit), on
-// the caller's stack.
+// its path. Does not allocate. A pass lies on the caller's stack: 36 B a
+// setting on 32-bit systems and 60 B on 64-bit ones, so 576 B and 960 B for
+// sixteen settings.
 struct SettingsPass {
   profile::ProfileInt ints[kSettingCount];
   char texts[kSettingCount][12];
   profile::ProfileString strings[kSettingCount];
 };
+static_assert(sizeof(SettingsPass) / kSettingCount == (sizeof(void*) == 4 ? 36 : 60),
+              "the size a pass is said to take above");
 void FillPass(const PluginSettings& settings, SettingsPass& pass) noexcept;
 // The values a read pass left in `ints`, into the record.
 void TakeReadPass(const SettingsPass& pass, PluginSettings& settings) noexcept;
