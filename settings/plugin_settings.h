@@ -9,6 +9,7 @@
 // on copies. Nothing here allocates or takes a lock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // What a value means, as the channels read it; the authors' key table says
@@ -91,6 +92,14 @@ inline constexpr int kSettingCount = static_cast<int>(sizeof kSettingRows / size
 inline int32_t ReadRow(const PluginSettings& s, const SettingRow& row) noexcept {
   // The accessor only takes the field's address; reading through it is const.
   return row.field(const_cast<PluginSettings&>(s));
+}
+
+// Every value of `s`, in table order: for comparing and showing whole
+// records.
+inline std::array<int32_t, kSettingCount> SettingValues(const PluginSettings& s) noexcept {
+  std::array<int32_t, kSettingCount> values{};
+  for (int i = 0; i < kSettingCount; ++i) values[i] = ReadRow(s, kSettingRows[i]);
+  return values;
 }
 
 // The row of a field of `s`, found by its address; -1 for anything else.

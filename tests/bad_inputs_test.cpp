@@ -223,12 +223,12 @@ void ReloadUnprivileged(PluginSettings& settings, const std::string& modulePath)
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
     for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, modulePath.c_str());
-    const std::vector<int32_t> values = Values(settings);
+    const auto values = SettingValues(settings);
     const ssize_t size = static_cast<ssize_t>(values.size() * sizeof values[0]);
     _exit(write(channel[1], values.data(), size) == size ? 0 : 4);
   }
   close(channel[1]);
-  std::vector<int32_t> values(kSettingCount);
+  std::array<int32_t, kSettingCount> values{};
   const ssize_t size = static_cast<ssize_t>(values.size() * sizeof values[0]);
   const ssize_t got = read(channel[0], values.data(), size);
   close(channel[0]);
@@ -261,7 +261,7 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
   SeedFromLatch(state);
   Frames(1000);
   ASSERT_EQ(panel[10], 3);
-  std::vector<int32_t> expected = Values(settings);
+  auto expected = SettingValues(settings);
 
   c.arrange(folder);
   std::map<std::string, std::string> contents = Contents(folder.dir.path);
@@ -272,7 +272,7 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
   }
 
   for (const auto& [field, value] : c.read) expected[field] = value;
-  EXPECT_EQ(Values(settings), expected) << c.behaviour;
+  EXPECT_EQ(SettingValues(settings), expected) << c.behaviour;
   if (c.creates) {
     // The file a write pass of the values held makes in an empty folder.
     TempDir scratch;

@@ -101,14 +101,14 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
   ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   EXPECT_EQ(ReadFile(path), kDefaultFile);
 
-  const std::vector<int32_t> values{-1, 0,  255, INT32_MIN, INT32_MAX, -150, 7,    8,
-                                    -9, 10, 0,   12,        13,        4294, -750, 1};
+  const std::array<int32_t, kSettingCount> values{-1, 0,  255, INT32_MIN, INT32_MAX, -150, 7,    8,
+                                                  -9, 10, 0,   12,        13,        4294, -750, 1};
   for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(written) = values[i];
   std::filesystem::remove(path);
   ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   PluginSettings read;
   ExchangeSettings(read, path.c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(read), values);
+  EXPECT_EQ(SettingValues(read), values);
 }
 
 TEST(SettingsFile, ReadPassChangesOnlyTheKeysTheFileHolds) {
@@ -116,16 +116,16 @@ TEST(SettingsFile, ReadPassChangesOnlyTheKeysTheFileHolds) {
   PluginSettings s;
   WriteFile(dir / "empty.ini", "");
   ExchangeSettings(s, (dir / "empty.ini").c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(s), Defaults());
+  EXPECT_EQ(SettingValues(s), SettingValues({}));
 
   WriteFile(dir / "one.ini", "[FirstPanelValue]\r\nInputIndex       =12\r\n");
   ExchangeSettings(s, (dir / "one.ini").c_str(), ExchangeMode::Read);
-  std::vector<int32_t> expected = Defaults();
+  auto expected = SettingValues({});
   expected[6] = 12;
-  EXPECT_EQ(Values(s), expected);
+  EXPECT_EQ(SettingValues(s), expected);
 
   ExchangeSettings(s, (dir / "missing.ini").c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(s), expected);
+  EXPECT_EQ(SettingValues(s), expected);
 }
 
 struct PathCase {
@@ -174,16 +174,16 @@ struct Startup : testing::Test {
 TEST_F(Startup, NoFilesCreatesTheModuleFileWithTheDefaults) {
   Load();
   EXPECT_EQ(ReadFile(moduleIni), kDefaultFile);
-  EXPECT_EQ(Values(settings), Defaults());
+  EXPECT_EQ(SettingValues(settings), SettingValues({}));
   EXPECT_FALSE(std::filesystem::exists(cwd / "Marovane.ini"));
 }
 
 TEST_F(Startup, ModuleFileWithOneKeyChangesOnlyThatField) {
   WriteFile(moduleIni, "[NotchValue]\r\nPowerIndex=30\r\n");
   Load();
-  std::vector<int32_t> expected = Defaults();
+  auto expected = SettingValues({});
   expected[0] = 30;
-  EXPECT_EQ(Values(settings), expected);
+  EXPECT_EQ(SettingValues(settings), expected);
   EXPECT_EQ(ReadFile(moduleIni), "[NotchValue]\r\nPowerIndex=30\r\n");  // never rewritten
 }
 
@@ -192,30 +192,30 @@ TEST_F(Startup, CurrentDirectoryFileIsCopiedIntoTheNewModuleFile) {
   Load();
   PluginSettings fromFile;
   ExchangeSettings(fromFile, moduleIni.c_str(), ExchangeMode::Read);
-  std::vector<int32_t> expected = Defaults();
+  auto expected = SettingValues({});
   expected[4] = 300;
   expected[11] = 7;
-  EXPECT_EQ(Values(settings), expected);
-  EXPECT_EQ(Values(fromFile), expected);
+  EXPECT_EQ(SettingValues(settings), expected);
+  EXPECT_EQ(SettingValues(fromFile), expected);
 }
 
 TEST_F(Startup, ModuleFileWinsKeyByKey) {
   WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\nInterval=50\n");
   WriteFile(moduleIni, "[NotchValue]\nInterval=60\n");
   Load();
-  std::vector<int32_t> expected = Defaults();
+  auto expected = SettingValues({});
   expected[4] = 300;
   expected[5] = 60;
-  EXPECT_EQ(Values(settings), expected);
+  EXPECT_EQ(SettingValues(settings), expected);
 }
 
 TEST_F(Startup, DirectoryAtTheSettingsPathCountsAsFoundAndNothingIsWritten) {
   std::filesystem::create_directory(moduleIni);
   WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n");
   Load();
-  std::vector<int32_t> expected = Defaults();
+  auto expected = SettingValues({});
   expected[4] = 300;
-  EXPECT_EQ(Values(settings), expected);
+  EXPECT_EQ(SettingValues(settings), expected);
   EXPECT_TRUE(std::filesystem::is_empty(moduleIni));
 }
 
@@ -251,7 +251,7 @@ TEST_F(Startup, AttachReloadsAnEditedFileAndRecreatesADeletedOne) {
   Attach();
   PluginSettings recreated;
   ExchangeSettings(recreated, moduleIni.c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(recreated), Values(settings));
+  EXPECT_EQ(SettingValues(recreated), SettingValues(settings));
   EXPECT_EQ(recreated.notch.PowerIndex, 10);
 }
 
@@ -331,10 +331,10 @@ TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
   while (copies < 5000) {
     if (!published.Refresh(copy, seen)) continue;
     ++copies;
-    const std::vector<int32_t> values = Values(copy);
-    ASSERT_TRUE(values == Values(a) || values == Values(b))
+    const auto values = SettingValues(copy);
+    ASSERT_TRUE(values == SettingValues(a) || values == SettingValues(b))
         << "copy " << copies << " is " << testing::PrintToString(values);
-    wholeA += values == Values(a);
+    wholeA += values == SettingValues(a);
   }
   done = true;
   writer.join();

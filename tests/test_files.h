@@ -1,5 +1,5 @@
-// Throwaway directories, small file helpers, the settings as a list, and the
-// settings file a fresh module writes, for the tests.
+// Throwaway directories, small file helpers, and the settings file a fresh
+// module writes, for the tests.
 #pragma once
 
 #include <unistd.h>
@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/plugin_settings.h"
 
 struct TempDir {
   std::filesystem::path path;
@@ -46,15 +45,6 @@ inline std::string Utf16LE(std::u16string_view text) {
   for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
   return bytes;
 }
-
-// The sixteen settings in file order.
-inline std::vector<int32_t> Values(const PluginSettings& s) {
-  std::vector<int32_t> out;
-  for (const SettingRow& row : kSettingRows) out.push_back(ReadRow(s, row));
-  return out;
-}
-
-inline std::vector<int32_t> Defaults() { return Values(PluginSettings{}); }
 
 // Runs a scope with another current directory.
 struct InDirectory {
