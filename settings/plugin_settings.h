@@ -1,8 +1,17 @@
 // PluginSettings: the sixteen tunable values of the module, as a plain
 // record, and the one table of settings rows. The record, its defaults, the
-// file exchange, the settings check, the dumps and the authors' documentation
-// all follow the table; the relay rows serve both relay sections, which use
-// the same key strings. A seventeenth setting is one more line below.
+// file exchange, the published record, the settings check, the dumps, the
+// preview page and the authors' key table all follow the table; the relay
+// rows serve both relay sections, which use the same key strings.
+//
+// A seventeenth setting of a kind below is one more line in a list below,
+// plus the code that gives it its meaning: its channel, and the literal
+// transcription of the frame that the tests and benchmarks hold the channels
+// to (tests/reference/literal_module.h), which reads the record by field
+// name. No test counts rows or names one by number. The tests that pin whole
+// outputs then fail until their expected text is written anew: the default
+// file (tests/test_files.h), the INI fixtures' readings, the settings
+// check's examples and the key table in docs/settings.md.
 //
 // A record is a plain value: the loaded module publishes its one record to
 // the frames whole (settings/published_settings.h), and everything else works

@@ -27,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kGoodFile[] = "[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\nDelay=300\r\n";
-constexpr int kPowerIndex = 0, kPowerKeep = 1, kBrakeIndex = 2, kDelay = 4, kInterval = 5;
 
 // The module's folder and where the module believes it lies.
 struct Folder {
@@ -40,9 +39,9 @@ struct BadInputCase {
   const char* name;
   const char* behaviour;  // what the module does, in words
   std::function<void(Folder&)> arrange;
-  std::map<int, int32_t> read;  // fields that take a value from the bad input
-  bool creates = false;         // false: the folder stays exactly as arranged
-  bool unprivileged = false;    // reload as a user who may not write the folder
+  std::function<void(PluginSettings&)> read;  // the fields that take a value from the bad input
+  bool creates = false;                       // false: the folder stays exactly as arranged
+  bool unprivileged = false;                  // reload as a user who may not write the folder
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
@@ -72,8 +71,7 @@ const BadInputCase kCases[] = {
        WriteFile(f.settingsPath, bytes);
      },
      {}},
-    {"TenMegabyteFile",
-     "read to its end: a key after 10 MB of other lines counts",
+    {"TenMegabyteFile", "read to its end: a key after 10 MB of other lines counts",
      [](Folder& f) {
        std::string text = "[NotchValue]\r\n";
        for (int i = 0; text.size() < 10'000'000; ++i) {
@@ -81,25 +79,25 @@ const BadInputCase kCases[] = {
        }
        WriteFile(f.settingsPath, text + "PowerIndex=20\r\n");
      },
-     {{kPowerIndex, 20}}},
-    {"LinesOf100000Characters",
-     "a long line is a line like any other; trailing blanks are trimmed",
+     [](PluginSettings& s) { s.notch.PowerIndex = 20; }},
+    {"LinesOf100000Characters", "a long line is a line like any other; trailing blanks are trimmed",
      [](Folder& f) {
        WriteFile(f.settingsPath, "[NotchValue]\r\n;" + std::string(100000, 'x') + "\r\nDelay=125" +
                                      std::string(100000, ' ') + "\r\n");
      },
-     {{kDelay, 125}}},
-    {"Utf16File",
-     "read as UTF-16 in the byte order its mark gives",
+     [](PluginSettings& s) { s.notch.Delay = 125; }},
+    {"Utf16File", "read as UTF-16 in the byte order its mark gives",
      [](Folder& f) { WriteFile(f.settingsPath, Utf16LE(u"[NotchValue]\r\nBrakeIndex=12\r\n")); },
-     {{kBrakeIndex, 12}}},
-    {"NumbersBeyondInt32",
-     "read modulo 2^32, the way the Windows profile functions read them",
+     [](PluginSettings& s) { s.notch.BrakeIndex = 12; }},
+    {"NumbersBeyondInt32", "read modulo 2^32, the way the Windows profile functions read them",
      [](Folder& f) {
        WriteFile(f.settingsPath,
                  "[NotchValue]\r\nInterval=4294967396\r\nPowerSaveDataNumber=-2147483649\r\n");
      },
-     {{kInterval, 100}, {kPowerKeep, 2147483647}}},
+     [](PluginSettings& s) {
+       s.notch.Interval = 100;
+       s.notch.PowerSaveDataNumber = 2147483647;
+     }},
     {"EmptyValues",
      "an empty value is no value: the field keeps what it holds",
      [](Folder& f) { WriteFile(f.settingsPath, "[NotchValue]\r\nPowerIndex=\r\nDelay=   \r\n"); },
@@ -154,7 +152,7 @@ const BadInputCase kCases[] = {
        f.modulePath = f.dir / "MAROVANE.DLL";
        WriteFile(f.dir / "MAROVANE.ini", "[NotchValue]\r\nPowerIndex=21\r\n");
      },
-     {{kPowerIndex, 21}}},
+     [](PluginSettings& s) { s.notch.PowerIndex = 21; }},
     {"ModulePathOf259Characters",
      "the settings file is created beside the module",
      [](Folder& f) { f.modulePath = ModulePathOfLength(f, 259); },
@@ -175,17 +173,15 @@ const BadInputCase kCases[] = {
      "an empty file reads nothing and is not written back",
      [](Folder& f) { fs::resize_file(f.settingsPath, 0); },
      {}},
-    {"FileCutMidLine",
-     "what is left is read as it stands: \"Delay=3\" reads 3",
+    {"FileCutMidLine", "what is left is read as it stands: \"Delay=3\" reads 3",
      [](Folder& f) { fs::resize_file(f.settingsPath, std::string(kGoodFile).find("00\r\n")); },
-     {{kDelay, 3}}},
-    {"FileReplaced",
-     "the new file is read; keys it lacks keep the values held",
+     [](PluginSettings& s) { s.notch.Delay = 3; }},
+    {"FileReplaced", "the new file is read; keys it lacks keep the values held",
      [](Folder& f) {
        WriteFile(f.dir / "new", "[NotchValue]\r\nPowerIndex=30\r\n");
        fs::rename(f.dir / "new", f.settingsPath);
      },
-     {{kPowerIndex, 30}}},
+     [](PluginSettings& s) { s.notch.PowerIndex = 30; }},
 };
 
 // Every entry under `root`: files with their bytes, and the kind of the rest.
@@ -261,7 +257,7 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
   SeedFromLatch(state);
   Frames(1000);
   ASSERT_EQ(panel[10], 3);
-  auto expected = SettingValues(settings);
+  PluginSettings expected = settings;
 
   c.arrange(folder);
   std::map<std::string, std::string> contents = Contents(folder.dir.path);
@@ -271,8 +267,8 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
     for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, folder.modulePath.c_str());
   }
 
-  for (const auto& [field, value] : c.read) expected[field] = value;
-  EXPECT_EQ(SettingValues(settings), expected) << c.behaviour;
+  if (c.read) c.read(expected);
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected)) << c.behaviour;
   if (c.creates) {
     // The file a write pass of the values held makes in an empty folder.
     TempDir scratch;
@@ -288,7 +284,7 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
   // Frames go on with what the module holds: a new notch reaches its slot.
   state.latch.power = 4;
   Frames(now + 1500);
-  EXPECT_EQ(panel[expected[kPowerIndex]], 4) << c.behaviour;
+  EXPECT_EQ(panel[expected.notch.PowerIndex], 4) << c.behaviour;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInput, testing::ValuesIn(kCases),

@@ -101,14 +101,18 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
   ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   EXPECT_EQ(ReadFile(path), kDefaultFile);
 
-  const std::array<int32_t, kSettingCount> values{-1, 0,  255, INT32_MIN, INT32_MAX, -150, 7,    8,
-                                                  -9, 10, 0,   12,        13,        4294, -750, 1};
-  for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(written) = values[i];
+  // Awkward values, no two alike, so that keys swapped in the file show
+  // (repeated from the start, should the table grow).
+  const int32_t awkward[] = {-1, 0, 255, INT32_MIN, INT32_MAX, -150, 7,    8,
+                             -9, 2, 11,  12,        13,        4294, -750, 1};
+  for (int i = 0; i < kSettingCount; ++i) {
+    kSettingRows[i].field(written) = awkward[i % std::size(awkward)];
+  }
   std::filesystem::remove(path);
   ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   PluginSettings read;
   ExchangeSettings(read, path.c_str(), ExchangeMode::Read);
-  EXPECT_EQ(SettingValues(read), values);
+  EXPECT_EQ(SettingValues(read), SettingValues(written));
 }
 
 TEST(SettingsFile, ReadPassChangesOnlyTheKeysTheFileHolds) {
@@ -120,12 +124,12 @@ TEST(SettingsFile, ReadPassChangesOnlyTheKeysTheFileHolds) {
 
   WriteFile(dir / "one.ini", "[FirstPanelValue]\r\nInputIndex       =12\r\n");
   ExchangeSettings(s, (dir / "one.ini").c_str(), ExchangeMode::Read);
-  auto expected = SettingValues({});
-  expected[6] = 12;
-  EXPECT_EQ(SettingValues(s), expected);
+  PluginSettings expected;
+  expected.first.InputIndex = 12;
+  EXPECT_EQ(SettingValues(s), SettingValues(expected));
 
   ExchangeSettings(s, (dir / "missing.ini").c_str(), ExchangeMode::Read);
-  EXPECT_EQ(SettingValues(s), expected);
+  EXPECT_EQ(SettingValues(s), SettingValues(expected));
 }
 
 struct PathCase {
@@ -181,9 +185,9 @@ TEST_F(Startup, NoFilesCreatesTheModuleFileWithTheDefaults) {
 TEST_F(Startup, ModuleFileWithOneKeyChangesOnlyThatField) {
   WriteFile(moduleIni, "[NotchValue]\r\nPowerIndex=30\r\n");
   Load();
-  auto expected = SettingValues({});
-  expected[0] = 30;
-  EXPECT_EQ(SettingValues(settings), expected);
+  PluginSettings expected;
+  expected.notch.PowerIndex = 30;
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
   EXPECT_EQ(ReadFile(moduleIni), "[NotchValue]\r\nPowerIndex=30\r\n");  // never rewritten
 }
 
@@ -192,30 +196,30 @@ TEST_F(Startup, CurrentDirectoryFileIsCopiedIntoTheNewModuleFile) {
   Load();
   PluginSettings fromFile;
   ExchangeSettings(fromFile, moduleIni.c_str(), ExchangeMode::Read);
-  auto expected = SettingValues({});
-  expected[4] = 300;
-  expected[11] = 7;
-  EXPECT_EQ(SettingValues(settings), expected);
-  EXPECT_EQ(SettingValues(fromFile), expected);
+  PluginSettings expected;
+  expected.notch.Delay = 300;
+  expected.second.InputIndex = 7;
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
+  EXPECT_EQ(SettingValues(fromFile), SettingValues(expected));
 }
 
 TEST_F(Startup, ModuleFileWinsKeyByKey) {
   WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\nInterval=50\n");
   WriteFile(moduleIni, "[NotchValue]\nInterval=60\n");
   Load();
-  auto expected = SettingValues({});
-  expected[4] = 300;
-  expected[5] = 60;
-  EXPECT_EQ(SettingValues(settings), expected);
+  PluginSettings expected;
+  expected.notch.Delay = 300;
+  expected.notch.Interval = 60;
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
 }
 
 TEST_F(Startup, DirectoryAtTheSettingsPathCountsAsFoundAndNothingIsWritten) {
   std::filesystem::create_directory(moduleIni);
   WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n");
   Load();
-  auto expected = SettingValues({});
-  expected[4] = 300;
-  EXPECT_EQ(SettingValues(settings), expected);
+  PluginSettings expected;
+  expected.notch.Delay = 300;
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
   EXPECT_TRUE(std::filesystem::is_empty(moduleIni));
 }
 
