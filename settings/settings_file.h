@@ -24,18 +24,13 @@ void ReadSettingsFile(PluginSettings& settings, const char* path) noexcept;
 // allocate.
 bool CreateSettingsFile(const PluginSettings& settings, const char* path) noexcept;
 
-// The one operation of the settings file, as a mode: Read is
-// ReadSettingsFile and returns true, Write is CreateSettingsFile.
-enum class ExchangeMode { Read, Write };
-bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept;
-
 // One pass over the table as entries for the profile functions, in table
 // order: `ints` hold the record's values (a read pass replaces them with what
 // the file holds), `strings` their decimal texts (what a write pass writes).
-// For the exchange above, and for tools that hold a file's bytes rather than
-// its path. Does not allocate. A pass lies on the caller's stack: 36 B a
-// setting on 32-bit systems and 60 B on 64-bit ones, so 576 B and 960 B for
-// sixteen settings.
+// For the two functions above, and for tools that hold a file's bytes
+// rather than its path. Does not allocate. A pass lies on the caller's stack:
+// 36 B a setting on 32-bit systems and 60 B on 64-bit ones, so 576 B and
+// 960 B for sixteen settings.
 struct SettingsPass {
   profile::ProfileInt ints[kSettingCount];
   char texts[kSettingCount][12];

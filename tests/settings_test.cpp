@@ -98,7 +98,7 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
   TempDir dir;
   const std::string path = dir / "Marovane.ini";
   PluginSettings written;
-  ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
+  CreateSettingsFile(written, path.c_str());
   EXPECT_EQ(ReadFile(path), kDefaultFile);
 
   // Awkward values, no two alike, so that keys swapped in the file show
@@ -109,9 +109,9 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
     kSettingRows[i].field(written) = awkward[i % std::size(awkward)];
   }
   std::filesystem::remove(path);
-  ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
+  CreateSettingsFile(written, path.c_str());
   PluginSettings read;
-  ExchangeSettings(read, path.c_str(), ExchangeMode::Read);
+  ReadSettingsFile(read, path.c_str());
   EXPECT_EQ(SettingValues(read), SettingValues(written));
 }
 
@@ -119,16 +119,16 @@ TEST(SettingsFile, ReadPassChangesOnlyTheKeysTheFileHolds) {
   TempDir dir;
   PluginSettings s;
   WriteFile(dir / "empty.ini", "");
-  ExchangeSettings(s, (dir / "empty.ini").c_str(), ExchangeMode::Read);
+  ReadSettingsFile(s, (dir / "empty.ini").c_str());
   EXPECT_EQ(SettingValues(s), SettingValues({}));
 
   WriteFile(dir / "one.ini", "[FirstPanelValue]\r\nInputIndex       =12\r\n");
-  ExchangeSettings(s, (dir / "one.ini").c_str(), ExchangeMode::Read);
+  ReadSettingsFile(s, (dir / "one.ini").c_str());
   PluginSettings expected;
   expected.first.InputIndex = 12;
   EXPECT_EQ(SettingValues(s), SettingValues(expected));
 
-  ExchangeSettings(s, (dir / "missing.ini").c_str(), ExchangeMode::Read);
+  ReadSettingsFile(s, (dir / "missing.ini").c_str());
   EXPECT_EQ(SettingValues(s), SettingValues(expected));
 }
 
@@ -195,7 +195,7 @@ TEST_F(Startup, CurrentDirectoryFileIsCopiedIntoTheNewModuleFile) {
   WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n[SecondPanelValue]\nInputIndex=7\n");
   Load();
   PluginSettings fromFile;
-  ExchangeSettings(fromFile, moduleIni.c_str(), ExchangeMode::Read);
+  ReadSettingsFile(fromFile, moduleIni.c_str());
   PluginSettings expected;
   expected.notch.Delay = 300;
   expected.second.InputIndex = 7;
@@ -254,7 +254,7 @@ TEST_F(Startup, AttachReloadsAnEditedFileAndRecreatesADeletedOne) {
   std::filesystem::remove(moduleIni);
   Attach();
   PluginSettings recreated;
-  ExchangeSettings(recreated, moduleIni.c_str(), ExchangeMode::Read);
+  ReadSettingsFile(recreated, moduleIni.c_str());
   EXPECT_EQ(SettingValues(recreated), SettingValues(settings));
   EXPECT_EQ(recreated.notch.PowerIndex, 10);
 }
