@@ -53,7 +53,8 @@ class ProfileEdit : public testing::TestWithParam<EditCase> {};
 TEST_P(ProfileEdit, ChangesOnlyWhatItMust) {
   const EditCase& c = GetParam();
   profile::ProfileText text = profile::Decode(c.before);
-  profile::SetValue(text, c.section, c.key, c.value);
+  const profile::ProfileString entry{c.section, c.key, c.value};
+  profile::WriteStrings(text, {&entry, 1});
   EXPECT_EQ(profile::Encode(text), c.after);
 }
 
@@ -83,7 +84,8 @@ TEST(ProfileEdit, OnePassOverManyKeysIsOnePassPerKey) {
 
 TEST(ProfileEdit, Utf16FilesStayUtf16) {
   profile::ProfileText text = profile::Decode(Utf16LE(u"[S]\r\nK=1\r\n"));
-  profile::SetValue(text, "S", "K", "7");
+  const profile::ProfileString entry{"S", "K", "7"};
+  profile::WriteStrings(text, {&entry, 1});
   const std::string after = profile::Encode(text);
   EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
   profile::Lookup lookup;
