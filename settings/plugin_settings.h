@@ -59,9 +59,6 @@ struct PluginSettings {
   NotchValue notch;
   PanelValue first;
   PanelValue second;
-
-  // Read first at load, relative to the process's current directory.
-  static constexpr const char* DefaultSettingsPath = "./Marovane.ini";
 };
 
 // One row of the settings table.

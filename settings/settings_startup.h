@@ -13,10 +13,23 @@
 // so nothing here fails.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "settings/plugin_settings.h"
+
+// The settings file's own name, which the module looks for in the process's
+// current directory.
+inline constexpr char kSettingsFileName[] = "Marovane.ini";
+
+// The path the module reads it by: "./" and the name, as a bare name would
+// send the Windows profile functions to the Windows folder.
+inline constexpr auto kCurrentDirectorySettingsPath = [] {
+  std::array<char, 2 + sizeof kSettingsFileName> path{'.', '/'};
+  for (size_t i = 0; i < sizeof kSettingsFileName; ++i) path[2 + i] = kSettingsFileName[i];
+  return path;
+}();
 
 // Reads the file at `path` (the current-directory default when empty) over
 // `settings` if anything exists at that path (platform::PathExists: a
@@ -35,8 +48,8 @@ bool SettingsPathFor(std::string_view modulePath, std::string& out);
 // Does not allocate.
 bool EndsWithNoCase(std::string_view name, std::string_view ending);
 
-// Load stage: reads "./Marovane.ini" over the defaults if it exists. [load]
-// May allocate.
+// Load stage: reads kCurrentDirectorySettingsPath over the defaults if it
+// exists. [load] May allocate.
 void LoadCurrentDirectorySettings(PluginSettings& settings) noexcept;
 
 // Load stage, before the file beside the module is first read: removes what

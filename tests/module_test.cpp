@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abi/host_abi.h"
+#include "settings/settings_startup.h"
 #include "test_files.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(Module, FreshModuleCreatesItsDefaultsAndLeavesThePanelAlone) {
   InDirectory in(cwd.path);
   Module m(dir);
   EXPECT_EQ(ReadFile(dir / "Marovane.ini"), kDefaultFile);
-  EXPECT_FALSE(std::filesystem::exists(cwd / "Marovane.ini"));
+  EXPECT_FALSE(std::filesystem::exists(cwd / kSettingsFileName));
 
   std::array<int32_t, kPanelSlots> panel;
   panel.fill(-5);
@@ -120,7 +121,7 @@ TEST(Module, FreshModuleCreatesItsDefaultsAndLeavesThePanelAlone) {
 TEST(Module, CurrentDirectoryFileIsReadBeforeTheModuleFileIsCreated) {
   TempDir dir;
   TempDir cwd;
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nPowerIndex=30\n[SecondPanelValue]\nDelay=-4\n");
+  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nPowerIndex=30\n[SecondPanelValue]\nDelay=-4\n");
   InDirectory in(cwd.path);
   Module m(dir);
   const std::string created = ReadFile(dir / "Marovane.ini");

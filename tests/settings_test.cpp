@@ -181,7 +181,7 @@ TEST_F(Startup, NoFilesCreatesTheModuleFileWithTheDefaults) {
   Load();
   EXPECT_EQ(ReadFile(moduleIni), kDefaultFile);
   EXPECT_EQ(SettingValues(settings), SettingValues({}));
-  EXPECT_FALSE(std::filesystem::exists(cwd / "Marovane.ini"));
+  EXPECT_FALSE(std::filesystem::exists(cwd / kSettingsFileName));
 }
 
 TEST_F(Startup, ModuleFileWithOneKeyChangesOnlyThatField) {
@@ -194,7 +194,7 @@ TEST_F(Startup, ModuleFileWithOneKeyChangesOnlyThatField) {
 }
 
 TEST_F(Startup, CurrentDirectoryFileIsCopiedIntoTheNewModuleFile) {
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n[SecondPanelValue]\nInputIndex=7\n");
+  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\n[SecondPanelValue]\nInputIndex=7\n");
   Load();
   PluginSettings fromFile;
   ReadSettingsFile(fromFile, moduleIni.c_str());
@@ -206,7 +206,7 @@ TEST_F(Startup, CurrentDirectoryFileIsCopiedIntoTheNewModuleFile) {
 }
 
 TEST_F(Startup, ModuleFileWinsKeyByKey) {
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\nInterval=50\n");
+  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\nInterval=50\n");
   WriteFile(moduleIni, "[NotchValue]\nInterval=60\n");
   Load();
   PluginSettings expected;
@@ -217,7 +217,7 @@ TEST_F(Startup, ModuleFileWinsKeyByKey) {
 
 TEST_F(Startup, DirectoryAtTheSettingsPathCountsAsFoundAndNothingIsWritten) {
   std::filesystem::create_directory(moduleIni);
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n");
+  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\n");
   Load();
   PluginSettings expected;
   expected.notch.Delay = 300;
@@ -236,7 +236,7 @@ TEST_F(Startup, DllInADirectoryNameIsLeftAlone) {
 }
 
 TEST_F(Startup, UnknownModulePathReadsAndWritesNothing) {
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n");
+  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\n");
   InDirectory in(cwd.path);
   LoadCurrentDirectorySettings(settings);
   ReloadBesideModule(settings, nullptr);
