@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,13 +36,22 @@ struct Folder {
   std::string settingsPath = dir / "Marovane.ini";
 };
 
+// What stands in the way of a reload that is not root: the row reloads as
+// such a user, and checks as that user, before it reloads, that this and
+// nothing else stands in its way (root passes every permission).
+enum class Barrier {
+  None,            // reloads as the tests run
+  FolderReadOnly,  // the folder can be entered and read, not written
+  FileUnreadable,  // the file is there but cannot be read; the folder is open
+};
+
 struct BadInputCase {
   const char* name;
   const char* behaviour;  // what the module does, in words
   std::function<void(Folder&)> arrange;
   std::function<void(PluginSettings&)> read;  // the fields that take a value from the bad input
   bool creates = false;                       // false: the folder stays exactly as arranged
-  bool unprivileged = false;                  // reload as a user who may not write the folder
+  Barrier barrier = Barrier::None;
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
@@ -111,13 +121,16 @@ const BadInputCase kCases[] = {
      },
      {},
      false,
-     true},
+     Barrier::FolderReadOnly},
     {"FileCannotBeRead",
      "counts as found, reads nothing, and is never replaced",
-     [](Folder& f) { fs::permissions(f.settingsPath, fs::perms::none); },
+     [](Folder& f) {
+       fs::permissions(f.settingsPath, fs::perms::none);
+       fs::permissions(f.dir.path, fs::perms::all);
+     },
      {},
      false,
-     true},
+     Barrier::FileUnreadable},
     {"DirectoryAtTheSettingsPath",
      "counts as found: nothing is read and nothing is written",
      [](Folder& f) {
@@ -204,12 +217,35 @@ std::map<std::string, std::string> Contents(const fs::path& root) {
   return out;
 }
 
-// Reloads three times as a user who may not write where root may: in a child
-// process that drops to "nobody" when the tests run as root. The values it
-// ends with come back through a pipe.
-void ReloadUnprivileged(PluginSettings& settings, const std::string& modulePath) {
+// What of `barrier` the calling process does not meet at `f`, in words;
+// empty when it meets it all.
+std::string Unmet(Barrier barrier, const Folder& f) {
+  const char* dir = f.dir.path.c_str();
+  const char* file = f.settingsPath.c_str();
+  switch (barrier) {
+    case Barrier::None:
+      return "";
+    case Barrier::FolderReadOnly:
+      if (access(dir, R_OK | X_OK) != 0) return "the folder cannot be entered and read";
+      if (access(dir, W_OK) == 0) return "the folder can be written";
+      return "";
+    case Barrier::FileUnreadable:
+      if (access(dir, R_OK | W_OK | X_OK) != 0) return "the folder is not open to this user";
+      if (access(file, F_OK) != 0) return "the file cannot be seen";
+      if (access(file, R_OK) == 0) return "the file can be read";
+      return "";
+  }
+  return "an unknown barrier";
+}
+
+// Reloads three times as a user who is not root, after checking that it
+// meets `barrier` and no other: in a child process that drops to "nobody"
+// when the tests run as root. The values it ends with come back through a
+// pipe.
+void ReloadUnprivileged(PluginSettings& settings, const Folder& f, Barrier barrier) {
   if (geteuid() != 0) {
-    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, modulePath.c_str());
+    ASSERT_EQ(Unmet(barrier, f), "");
+    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, f.modulePath.c_str());
     return;
   }
   int channel[2];
@@ -218,7 +254,11 @@ void ReloadUnprivileged(PluginSettings& settings, const std::string& modulePath)
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, modulePath.c_str());
+    if (const std::string unmet = Unmet(barrier, f); !unmet.empty()) {
+      std::fprintf(stderr, "as the user who reloads: %s\n", unmet.c_str());
+      _exit(5);
+    }
+    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, f.modulePath.c_str());
     const auto values = SettingValues(settings);
     const ssize_t size = static_cast<ssize_t>(values.size() * sizeof values[0]);
     _exit(write(channel[1], values.data(), size) == size ? 0 : 4);
@@ -230,7 +270,8 @@ void ReloadUnprivileged(PluginSettings& settings, const std::string& modulePath)
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "child status " << status << " (5: the row's barrier is not what it names)";
   ASSERT_EQ(got, size);
   for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(settings) = values[i];
 }
@@ -261,8 +302,8 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
 
   c.arrange(folder);
   std::map<std::string, std::string> contents = Contents(folder.dir.path);
-  if (c.unprivileged) {
-    ReloadUnprivileged(settings, folder.modulePath);
+  if (c.barrier != Barrier::None) {
+    ReloadUnprivileged(settings, folder, c.barrier);
   } else {
     for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, folder.modulePath.c_str());
   }
