@@ -256,11 +256,10 @@ TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
   std::thread([&] { m.GetPluginVersion(); }).join();
   m.Initialize(0);
 
-  std::atomic<bool> done{false};
   std::atomic<int> reloads{0};
-  std::thread attaches([&] {
+  StoppingThread attaches([&](const std::atomic<bool>& stop) {
     const std::string next = dir / "next.tmp";
-    for (int round = 1; !done.load(); ++round) {
+    for (int round = 1; !stop.load(); ++round) {
       WriteFile(next, kRaceFiles[round % 2]);
       std::filesystem::rename(next, ini);
       std::thread([&] { m.GetPluginVersion(); }).join();
@@ -282,8 +281,7 @@ TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
     ASSERT_NE(file, -1) << "the frame at " << t << " wrote " << testing::PrintToString(written);
     ++onEach[file];
   }
-  done = true;
-  attaches.join();
+  attaches.Stop();
   EXPECT_GT(onEach[0], 0);
   EXPECT_GT(onEach[1], 0);
 }

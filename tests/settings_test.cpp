@@ -320,13 +320,12 @@ TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
   }
   PublishedSettings published;
   published.Publish(a);
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int round = 0; !done.load(std::memory_order_relaxed); ++round) {
+  StoppingThread writer([&](const std::atomic<bool>& stop) {
+    for (int round = 0; !stop.load(std::memory_order_relaxed); ++round) {
       published.Publish(round % 2 ? a : b);
       // A pause no longer than a publication, so that copies succeed often
       // and still overlap publications often.
-      for (int spin = 0; spin < 16 && !done.load(std::memory_order_relaxed); ++spin) {
+      for (int spin = 0; spin < 16 && !stop.load(std::memory_order_relaxed); ++spin) {
       }
     }
   });
@@ -342,8 +341,7 @@ TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
         << "copy " << copies << " is " << testing::PrintToString(values);
     wholeA += values == SettingValues(a);
   }
-  done = true;
-  writer.join();
+  writer.Stop();
   EXPECT_GT(wholeA, 0);
   EXPECT_LT(wholeA, copies);
 }
@@ -357,11 +355,10 @@ TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
   Load();
   PublishedSettings published;
   published.Publish(settings);
-  std::atomic<bool> done{false};
   std::atomic<int> reloads{0};
-  std::thread attaches([&] {
+  StoppingThread attaches([&](const std::atomic<bool>& stop) {
     const std::string next = module / "next.ini";
-    for (int round = 1; !done.load(); ++round) {
+    for (int round = 1; !stop.load(); ++round) {
       WriteFile(next, round % 2 ? kRaceFiles[1] : kRaceFiles[0]);
       std::filesystem::rename(next, moduleIni);  // the author saves the whole file
       PluginSettings s = published.Current();
@@ -389,8 +386,7 @@ TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
         << "the frame at " << t << " wrote slots " << testing::PrintToString(written);
     (written == kRaceSlots[0] ? framesOnA : framesOnB)++;
   }
-  done = true;
-  attaches.join();
+  attaches.Stop();
   EXPECT_GT(framesOnA, 0);
   EXPECT_GT(framesOnB, 0);
 }

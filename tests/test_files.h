@@ -1,17 +1,19 @@
-// Throwaway directories, small file helpers, and the settings file a fresh
-// module writes, for the tests.
+// Throwaway directories, small file helpers, a thread that a failed ASSERT
+// cannot leave running, and the settings file a fresh module writes, for the
+// tests.
 #pragma once
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
-
 
 struct TempDir {
   std::filesystem::path path;
@@ -45,6 +47,28 @@ inline std::string Utf16LE(std::u16string_view text) {
   for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
   return bytes;
 }
+
+// A thread that runs `body(stop)` until `stop` turns true, stopped and
+// joined when it goes out of scope however the scope ends: a failed ASSERT
+// returns from the test at once, and a thread left joinable would end the
+// whole run in std::terminate. Declare it after everything it uses.
+class StoppingThread {
+ public:
+  template <typename Body>
+  explicit StoppingThread(Body body) : thread_([this, body] { body(stop_); }) {}
+  ~StoppingThread() { Stop(); }
+  StoppingThread(const StoppingThread&) = delete;
+  StoppingThread& operator=(const StoppingThread&) = delete;
+
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};  // before thread_: set up before it starts
+  std::thread thread_;
+};
 
 // Runs a scope with another current directory.
 struct InDirectory {
