@@ -197,26 +197,6 @@ const BadInputCase kCases[] = {
      [](PluginSettings& s) { s.notch.PowerIndex = 30; }},
 };
 
-// Every entry under `root`: files with their bytes, and the kind of the rest.
-std::map<std::string, std::string> Contents(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    if (entry.is_symlink()) {
-      out[name] = "link to " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_fifo()) {
-      out[name] = "pipe";
-    } else if (entry.is_directory()) {
-      out[name] = "directory";
-    } else if (access(entry.path().c_str(), R_OK) != 0) {
-      out[name] = "unreadable file";
-    } else {
-      out[name] = "file: " + ReadFile(entry.path().string());
-    }
-  }
-  return out;
-}
-
 // What of `barrier` the calling process does not meet at `f`, in words;
 // empty when it meets it all.
 std::string Unmet(Barrier barrier, const Folder& f) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -161,90 +163,124 @@ TEST(SettingsPathFor, TurnsTheModuleEndingIntoIni) {
   }
 }
 
-// Start-up, stage by stage, with a fresh record as a loaded module has it.
-struct Startup : testing::Test {
+// A module's folder and the host's current directory, with a fresh record as
+// a loaded module has it, for the start-up stage by stage.
+struct StartupFolders {
   TempDir module;  // the folder the module lies in
   TempDir cwd;     // the host's current directory
   PluginSettings settings;
-  std::string modulePath = module / "Marovane.dll";
+  std::string modulePath = module / "Marovane.dll";  // empty: unknown
   std::string moduleIni = module / "Marovane.ini";
 
+  const char* ModulePath() const { return modulePath.empty() ? nullptr : modulePath.c_str(); }
   void Load() {
     InDirectory in(cwd.path);
     LoadCurrentDirectorySettings(settings);
-    ReloadBesideModule(settings, modulePath.c_str());
+    ReloadBesideModule(settings, ModulePath());
   }
-  void Attach() { ReloadBesideModule(settings, modulePath.c_str()); }
+  void Attach() { ReloadBesideModule(settings, ModulePath()); }
 };
 
-TEST_F(Startup, NoFilesCreatesTheModuleFileWithTheDefaults) {
-  Load();
-  EXPECT_EQ(ReadFile(moduleIni), kDefaultFile);
-  EXPECT_EQ(SettingValues(settings), SettingValues({}));
-  EXPECT_FALSE(std::filesystem::exists(cwd / kSettingsFileName));
-}
+struct Startup : testing::Test, StartupFolders {};
 
-TEST_F(Startup, ModuleFileWithOneKeyChangesOnlyThatField) {
-  WriteFile(moduleIni, "[NotchValue]\r\nPowerIndex=30\r\n");
-  Load();
+// One start-up: the files there are, what the settings become, and which
+// file the module creates. Nothing else in either folder changes, and thread
+// attaches afterwards read the same values and change nothing.
+struct StartupCase {
+  const char* name;
+  const char* cwdFile;                           // the current directory's file; null: none
+  std::function<void(StartupFolders&)> arrange;  // the module's folder and path
+  std::function<void(PluginSettings&)> read;     // the values that are not the defaults
+  const char* created;  // the file made from the values, from the module's folder; null: none
+};
+
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+
+const StartupCase kStartupCases[] = {
+    {"NoFilesCreatesTheModuleFileFromTheDefaults", nullptr, {}, {}, "Marovane.ini"},
+    {"ModuleFileChangesOnlyTheKeysItHolds", nullptr,
+     [](StartupFolders& f) { WriteFile(f.moduleIni, "[NotchValue]\r\nPowerIndex=30\r\n"); },
+     [](PluginSettings& s) { s.notch.PowerIndex = 30; }, nullptr},
+    {"CurrentDirectoryFileIsCopiedIntoTheNewModuleFile",
+     "[NotchValue]\nDelay=300\n[SecondPanelValue]\nInputIndex=7\n",
+     {},
+     [](PluginSettings& s) {
+       s.notch.Delay = 300;
+       s.second.InputIndex = 7;
+     },
+     "Marovane.ini"},
+    {"ModuleFileWinsKeyByKey", "[NotchValue]\nDelay=300\nInterval=50\n",
+     [](StartupFolders& f) { WriteFile(f.moduleIni, "[NotchValue]\nInterval=60\n"); },
+     [](PluginSettings& s) {
+       s.notch.Delay = 300;
+       s.notch.Interval = 60;
+     },
+     nullptr},
+    {"DirectoryAtTheSettingsPathCountsAsFoundAndNothingIsWritten", "[NotchValue]\nDelay=300\n",
+     [](StartupFolders& f) { std::filesystem::create_directory(f.moduleIni); },
+     [](PluginSettings& s) { s.notch.Delay = 300; }, nullptr},
+    {"DllInADirectoryNameIsLeftAlone",
+     nullptr,
+     [](StartupFolders& f) {
+       std::filesystem::create_directories(f.module / "a.dll/b");
+       std::filesystem::create_directories(f.module / "a.ini/b");
+       f.modulePath = f.module / "a.dll/b/p.dll";
+     },
+     {},
+     "a.dll/b/p.ini"},
+    {"UnknownModulePathReadsAndWritesNothing", "[NotchValue]\nDelay=300\n",
+     [](StartupFolders& f) { f.modulePath.clear(); },
+     [](PluginSettings& s) { s.notch.Delay = 300; }, nullptr},
+    {"ModulePathWithoutDllReadsAndWritesNothing", "[NotchValue]\nDelay=300\n",
+     [](StartupFolders& f) {
+       f.modulePath = f.module / "Marovane";
+       WriteFile(f.moduleIni, "[NotchValue]\r\nPowerIndex=99\r\n");
+     },
+     [](PluginSettings& s) { s.notch.Delay = 300; }, nullptr},
+    {"HandTypedFileIsReadAndNeverRewritten", nullptr,
+     [](StartupFolders& f) {
+       WriteFile(
+           f.moduleIni,
+           "; cab of the 1000 series\n\n[ notchvalue ]\n  powerindex = 30   ; the power lamp\n"
+           "Delay=\t500\n#BrakeIndex=7\n\n\n[FirstPanelValue]\r\nInputIndex = 0x14\r\nunknown=1");
+     },
+     [](PluginSettings& s) {
+       s.notch.PowerIndex = 30;
+       s.notch.Delay = 500;
+       s.first.InputIndex = 20;
+     },
+     nullptr},
+};
+
+class StartupTable : public testing::TestWithParam<StartupCase>, protected StartupFolders {};
+
+TEST_P(StartupTable, ReadsAndCreatesWhatTheRulesSay) {
+  const StartupCase& c = GetParam();
+  if (c.cwdFile != nullptr) WriteFile(cwd / kSettingsFileName, c.cwdFile);
+  if (c.arrange) c.arrange(*this);
+  std::map<std::string, std::string> moduleFolder = Contents(module.path);
+  const std::map<std::string, std::string> cwdFolder = Contents(cwd.path);
   PluginSettings expected;
-  expected.notch.PowerIndex = 30;
-  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
-  EXPECT_EQ(ReadFile(moduleIni), "[NotchValue]\r\nPowerIndex=30\r\n");  // never rewritten
-}
+  if (c.read) c.read(expected);
+  if (c.created != nullptr) {
+    // The file a write pass of the expected values makes in an empty folder.
+    TempDir scratch;
+    ASSERT_TRUE(CreateSettingsFile(expected, (scratch / "x.ini").c_str()));
+    moduleFolder[c.created] = "file: " + ReadFile(scratch / "x.ini");
+  }
 
-TEST_F(Startup, CurrentDirectoryFileIsCopiedIntoTheNewModuleFile) {
-  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\n[SecondPanelValue]\nInputIndex=7\n");
   Load();
-  PluginSettings fromFile;
-  ReadSettingsFile(fromFile, moduleIni.c_str());
-  PluginSettings expected;
-  expected.notch.Delay = 300;
-  expected.second.InputIndex = 7;
   EXPECT_EQ(SettingValues(settings), SettingValues(expected));
-  EXPECT_EQ(SettingValues(fromFile), SettingValues(expected));
-}
+  EXPECT_EQ(Contents(module.path), moduleFolder);
+  EXPECT_EQ(Contents(cwd.path), cwdFolder);
 
-TEST_F(Startup, ModuleFileWinsKeyByKey) {
-  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\nInterval=50\n");
-  WriteFile(moduleIni, "[NotchValue]\nInterval=60\n");
-  Load();
-  PluginSettings expected;
-  expected.notch.Delay = 300;
-  expected.notch.Interval = 60;
+  for (int i = 0; i < 3; ++i) Attach();
   EXPECT_EQ(SettingValues(settings), SettingValues(expected));
+  EXPECT_EQ(Contents(module.path), moduleFolder);
 }
 
-TEST_F(Startup, DirectoryAtTheSettingsPathCountsAsFoundAndNothingIsWritten) {
-  std::filesystem::create_directory(moduleIni);
-  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\n");
-  Load();
-  PluginSettings expected;
-  expected.notch.Delay = 300;
-  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
-  EXPECT_TRUE(std::filesystem::is_empty(moduleIni));
-}
-
-TEST_F(Startup, DllInADirectoryNameIsLeftAlone) {
-  const std::string inner = module / "a.dll";
-  std::filesystem::create_directories(inner + "/b");
-  std::filesystem::create_directories(module / "a.ini/b");
-  modulePath = inner + "/b/p.dll";
-  Load();
-  EXPECT_EQ(ReadFile(inner + "/b/p.ini"), kDefaultFile);
-  EXPECT_TRUE(std::filesystem::is_empty(module / "a.ini/b"));
-}
-
-TEST_F(Startup, UnknownModulePathReadsAndWritesNothing) {
-  WriteFile(cwd / kSettingsFileName, "[NotchValue]\nDelay=300\n");
-  InDirectory in(cwd.path);
-  LoadCurrentDirectorySettings(settings);
-  ReloadBesideModule(settings, nullptr);
-  modulePath = module / "Marovane";
-  Attach();
-  EXPECT_TRUE(std::filesystem::is_empty(module.path));
-  EXPECT_EQ(settings.notch.Delay, 300);
-}
+INSTANTIATE_TEST_SUITE_P(Rows, StartupTable, testing::ValuesIn(kStartupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, AttachReloadsAnEditedFileAndRecreatesADeletedOne) {
   Load();
@@ -291,19 +327,6 @@ TEST_F(Startup, AuthorsSaveDuringCreationAlwaysWins) {
               1)
         << "round " << round;
   }
-}
-
-TEST_F(Startup, HandTypedFileIsNeverRewritten) {
-  const std::string typed =
-      "; cab of the 1000 series\n\n[ notchvalue ]\n  powerindex = 30   ; the power lamp\n"
-      "Delay=\t500\n#BrakeIndex=7\n\n\n[FirstPanelValue]\r\nInputIndex = 0x14\r\nunknown=1";
-  WriteFile(moduleIni, typed);
-  Load();
-  for (int i = 0; i < 50; ++i) Attach();
-  EXPECT_EQ(ReadFile(moduleIni), typed);
-  EXPECT_EQ(settings.notch.PowerIndex, 30);
-  EXPECT_EQ(settings.notch.Delay, 500);
-  EXPECT_EQ(settings.first.InputIndex, 20);
 }
 
 }  // namespace

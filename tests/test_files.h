@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -39,6 +40,28 @@ inline std::string ReadFile(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// Every entry under `root`, by its path from there: files with their bytes,
+// and the kind of the rest.
+inline std::map<std::string, std::string> Contents(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_symlink()) {
+      out[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_fifo()) {
+      out[name] = "pipe";
+    } else if (entry.is_directory()) {
+      out[name] = "directory";
+    } else if (access(entry.path().c_str(), R_OK) != 0) {
+      out[name] = "unreadable file";
+    } else {
+      out[name] = "file: " + ReadFile(entry.path().string());
+    }
+  }
+  return out;
 }
 
 // `text` as a UTF-16 little-endian file, byte-order mark first.
