@@ -4,7 +4,7 @@
 // reloads (as on a thread attach) three times, and frames go on. In every
 // row the module must keep running on the values it holds plus what it could
 // read, and leave the folder exactly as the row left it, except for creating
-// a missing settings file.
+// a missing settings file. (Which level tests what: settings_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

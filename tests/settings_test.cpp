@@ -1,6 +1,22 @@
 // The settings file and the start-up, in process: the POSIX profile code on
-// real files in throwaway directories, and the attach stage given a module
+// real files in throwaway directories, and the start-up stages given a module
 // path of the test's choosing.
+//
+// Each settings behaviour is tested at the levels that catch different
+// faults, and at no other:
+// - here, the rules on records (which file wins key by key, what is created
+//   from which values, which paths name no file) and the published record
+//   racing copies: faults in settings/;
+// - bad_inputs_test.cpp, a reload meeting a spoiled folder (a directory at
+//   the path, a file deleted, replaced or unreadable) while frames run, the
+//   folder checked whole: faults in settings/ and the POSIX half;
+// - module_test.cpp, the built module through its exports: the load event
+//   and each thread's first call wired to these stages, frames racing
+//   reloads: faults in plugin/;
+// - the stand's scenarios (tests/stand/scenarios), the module file on every
+//   system, the DLLs under Wine (a file deleted and recreated, a directory at
+//   the path, the current folder's file copied): the only level that runs
+//   the Windows half.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +27,6 @@
 #include <random>
 #include <thread>
 
-#include "harness.h"
 #include "profile/profile_file.h"
 #include "settings/published_settings.h"
 #include "settings/settings_file.h"
@@ -216,9 +231,6 @@ const StartupCase kStartupCases[] = {
        s.notch.Interval = 60;
      },
      nullptr},
-    {"DirectoryAtTheSettingsPathCountsAsFoundAndNothingIsWritten", "[NotchValue]\nDelay=300\n",
-     [](StartupFolders& f) { std::filesystem::create_directory(f.moduleIni); },
-     [](PluginSettings& s) { s.notch.Delay = 300; }, nullptr},
     {"DllInADirectoryNameIsLeftAlone",
      nullptr,
      [](StartupFolders& f) {
@@ -281,21 +293,6 @@ TEST_P(StartupTable, ReadsAndCreatesWhatTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartupTable, testing::ValuesIn(kStartupCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Startup, AttachReloadsAnEditedFileAndRecreatesADeletedOne) {
-  Load();
-  WriteFile(moduleIni, "[NotchValue]\r\nPowerIndex=10\r\n[FirstPanelValue]\r\nDelay=0\r\n");
-  Attach();
-  EXPECT_EQ(settings.notch.PowerIndex, 10);
-  EXPECT_EQ(settings.first.Delay, 0);
-
-  std::filesystem::remove(moduleIni);
-  Attach();
-  PluginSettings recreated;
-  ReadSettingsFile(recreated, moduleIni.c_str());
-  EXPECT_EQ(SettingValues(recreated), SettingValues(settings));
-  EXPECT_EQ(recreated.notch.PowerIndex, 10);
-}
 
 // The author saves a whole file (written beside it, renamed into place) just
 // as the module, having found none, creates its own: whichever lands first,
@@ -367,51 +364,6 @@ TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
   writer.Stop();
   EXPECT_GT(wholeA, 0);
   EXPECT_LT(wholeA, copies);
-}
-
-// Reloads of the two files race frames on another thread, as thread
-// attaches do: every frame must run all four channels on one file, never
-// some on the old and some on the new. Under ThreadSanitizer this must also
-// report nothing.
-TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
-  WriteFile(moduleIni, kRaceFiles[0]);
-  Load();
-  PublishedSettings published;
-  published.Publish(settings);
-  std::atomic<int> reloads{0};
-  StoppingThread attaches([&](const std::atomic<bool>& stop) {
-    const std::string next = module / "next.ini";
-    for (int round = 1; !stop.load(); ++round) {
-      WriteFile(next, round % 2 ? kRaceFiles[1] : kRaceFiles[0]);
-      std::filesystem::rename(next, moduleIni);  // the author saves the whole file
-      PluginSettings s = published.Current();
-      ReloadBesideModule(s, modulePath.c_str());
-      published.Publish(s);
-      ++reloads;
-    }
-  });
-
-  Harness h;
-  SeedFromLatch(h.state);
-  uint32_t seen = PublishedSettings::kNothingSeen;
-  int framesOnA = 0, framesOnB = 0;
-  for (int32_t t = 0; t < 200000 * 16 || reloads.load() < 500; t += 16) {
-    published.Refresh(h.settings, seen);
-    h.panel.fill(kUntouched);
-    for (int input : kRaceInputs) h.panel[input] = 7;  // what the relays copy
-    const std::array<int32_t, kPanelSlots> before = h.panel;
-    h.Frame(t);
-    std::vector<int> written;
-    for (int slot = 0; slot < kPanelSlots; ++slot) {
-      if (h.panel[slot] != before[slot]) written.push_back(slot);
-    }
-    ASSERT_TRUE(written == kRaceSlots[0] || written == kRaceSlots[1])
-        << "the frame at " << t << " wrote slots " << testing::PrintToString(written);
-    (written == kRaceSlots[0] ? framesOnA : framesOnB)++;
-  }
-  attaches.Stop();
-  EXPECT_GT(framesOnA, 0);
-  EXPECT_GT(framesOnB, 0);
 }
 
 }  // namespace
