@@ -6,7 +6,8 @@
 # same bytes.
 #   release.sh OUT
 # BUILD (default build/) holds the windows-x86, windows-x64, linux and web
-# builds.
+# builds. The files carry the time SOURCE_DATE_EPOCH gives, by default the
+# commit's.
 # The previews are drawn by the 32-bit DLL under Wine where this machine runs
 # 32-bit code, else by the 64-bit DLL under 64-bit Wine, else by the native
 # module; the pictures are the same. Says which.
@@ -76,8 +77,16 @@ done
   xargs sha256sum | sed 's/\r*$/\r/') > "$stage/SHA256SUMS.txt"
 mv "$stage/SHA256SUMS.txt" "$tree/"
 
-# Same bytes every time: fixed times (the commit's), modes and order.
-epoch=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)
+# Same bytes every time: fixed times, modes and order. The time is
+# SOURCE_DATE_EPOCH when set, else the commit's; outside a git checkout,
+# without it, the files carry 1980-01-01, and this says so.
+if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+  epoch=$SOURCE_DATE_EPOCH
+elif ! epoch=$(git log -1 --format=%ct 2>/dev/null) || [[ -z $epoch ]]; then
+  epoch=315532800
+  echo "release.sh: this is not a git checkout, so the release's files carry 1980-01-01;" \
+       "set SOURCE_DATE_EPOCH to give them the time of the sources" >&2
+fi
 chmod -R u=rwX,go=rX "$tree"
 find "$tree" -exec touch -h -d "@$epoch" {} +
 mkdir -p "$out"
