@@ -76,7 +76,9 @@ struct BeaconData {
 inline constexpr int kPanelSlots = 256;
 
 // The sixteen entry points, in one table: their names as exported, and the
-// shape of each call, in the order plugin/entry_points.h declares them.
+// shape of each call, in the order plugin/entry_points.h declares them. The
+// build reads the export list from it (CMakeLists.txt), so each row keeps
+// the form {"Name", EntryShape::Kind}.
 enum class EntryShape {
   Nothing,      // void()
   Version,      // int32_t(): GetPluginVersion

@@ -113,8 +113,9 @@ void BM_OneKindOfFrame(benchmark::State& st) {
   std::array<int32_t, kPanelSlots> panel{};
   const Inputs still{1, 2, 3};
   // Interval 150: frames 150 ms apart alternate the phase, so the notches
-  // sample on every frame and the relays on every other one; frames 1 ms
-  // apart inside one long period never sample.
+  // sample on every frame and the relays on every other one; frames that all
+  // carry clock time 1 (a step of 0) never leave their phase, so never
+  // sample.
   int32_t t = kSamples ? 150 : 1;
   const int32_t step = kSamples ? 150 : 0;
   for (int i = 0; i < 100; ++i) m.Frame(t += step, still, panel.data());

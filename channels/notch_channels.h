@@ -4,9 +4,9 @@
 // queue, and the queue writes it once it is Delay ms old. Only the display
 // lags; the handle command is never delayed.
 //
-// State is module-wide and owned by the frame driver. Called from the host's
-// simulation thread: [frame] inside Elapse, [host] for the seeding done by
-// Initialize.
+// State is module-wide and owned by the frame driver. Set up on the loading
+// thread ([load]); then called from the host's simulation thread: [frame]
+// inside Elapse, [host] for the seeding done by Initialize.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +32,12 @@ struct NotchChannels {
 
 // How often the notch channels sample the handles, in ms: on the first frame
 // of every Interval-long period (both edges of the phase), so every Interval;
-// 0 when Interval is 0 or less, which samples on every frame.
+// 0 when Interval is 0 or less, which samples on every frame. Pure (the tools
+// show it to authors); does not allocate.
 inline int64_t NotchSamplingStep(int32_t interval) noexcept { return interval > 0 ? interval : 0; }
 
 // Both channels as they stand at load: sampling state zero, queues empty.
-// Does not allocate.
+// [load] Does not allocate.
 void InitNotchChannels(NotchChannels& c) noexcept;
 
 // Samples the latched notches on the grid, then runs the power channel and

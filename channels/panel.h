@@ -1,5 +1,6 @@
 // Helpers shared by the display channels: panel slots and the sampling grid.
-// Pure functions; [frame]; do not allocate.
+// Pure functions, called inside Elapse ([frame]) and by the tools that show
+// authors what the channels do; they do not allocate.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // queue, which writes it once it is Delay ms old.
 //
 // State is module-wide and owned by the frame driver; both snapshots of each
-// channel live in the record itself, created at load. [frame], and [load] for
-// the starting entry of each queue.
+// channel live in the record itself. Set up on the loading thread ([load]),
+// then run inside Elapse ([frame]).
 #pragma once
 
 #include <array>
@@ -33,13 +33,14 @@ struct PanelRelayChannel {
 
 // How often a relay samples its input slot, in ms: only on the rising edge of
 // its phase, so every second Interval-long period, every 2 x Interval; 0 when
-// Interval is 0 or less, which samples on every frame.
+// Interval is 0 or less, which samples on every frame. Pure (the tools show
+// it to authors); does not allocate.
 inline int64_t RelaySamplingStep(int32_t interval) noexcept {
   return interval > 0 ? 2 * int64_t{interval} : 0;
 }
 
 // A channel as it stands at load: zero snapshots, phase 0, queue (0, 0).
-// May allocate (the queue's first entry).
+// [load] May allocate (the queue's first entry).
 void InitRelayChannel(PanelRelayChannel& c) noexcept;
 
 // The channel's frame step; does nothing unless both InputIndex and

@@ -52,7 +52,9 @@ class TimedChangeQueue {
   // queue's length; after the clock went back it visits every entry.
   void ReleaseDue(int32_t now, int32_t delay, int32_t keep, int32_t& slot) noexcept;
 
-  // Entries counted from the front. Do not allocate.
+  // Entries counted from the front. At(i) needs i < Size(): past the last
+  // entry it reads a stale slot of the ring, or (empty, never grown) no
+  // ring at all. Do not allocate.
   uint32_t Size() const noexcept { return count_; }
   const TimedChange& At(uint32_t i) const noexcept { return ring_.data()[(head_ + i) & mask_]; }
   // Entries the ring holds before it must grow again.

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t value = (b & 0x80) != 0 ? a : kBoundaries[raw % 16];
         kSettingRows[row].field(settings) = value;
         module.published.Publish(settings);
-        literal::SettingAt(modelSettings, row) = value;
+        modelSettings = literal::SettingsOf(settings);
         break;
       }
       case 8:  // another cab component writes a slot between frames

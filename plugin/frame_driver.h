@@ -2,8 +2,9 @@
 //
 // ModuleState is everything the host's calls change: the latch of handle and
 // door inputs and the four display channels. The loaded module has one
-// (plugin/module.h); tests build their own. All calls come from the host's
-// simulation thread.
+// (plugin/module.h); tests build their own. It is put in its load-time
+// condition on the loading thread ([load]); every call after that comes from
+// the host's simulation thread ([host], [frame]).
 #pragma once
 
 #include <cstdint>

@@ -135,10 +135,6 @@ struct IntReading {
 };
 IntReading ReadInt(std::u16string_view value);
 
-// Makes `key` in `section` hold `value` (ASCII).
-void SetValue(ProfileText& text, std::string_view section, std::string_view key,
-              std::string_view value);
-
 // The two passes of the profile functions over a text in memory: each
 // entry's value becomes the integer under its key (kept when there is none),
 // and each entry's key is made to hold its text, in entry order.

@@ -12,13 +12,6 @@ namespace profile {
 
 using namespace scan;
 
-void SetValue(ProfileText& text, std::string_view section, std::string_view key,
-              std::string_view value) {
-  const std::string keyText(key), valueText(value), sectionText(section);
-  const profile::ProfileString entry{sectionText.c_str(), keyText.c_str(), valueText.c_str()};
-  WriteStrings(text, {&entry, 1});
-}
-
 void WriteStrings(ProfileText& text, std::span<const profile::ProfileString> entries) {
   const std::u16string& u = text.units;
   const KeyScan scan(text, entries);

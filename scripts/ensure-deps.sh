@@ -26,6 +26,23 @@ if ((${#missing[@]})) || [[ -n "${need_update:-}" ]]; then
   ((${#missing[@]})) && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The page test drives the preview page with Playwright from npm, installed
+# into web/tests/node_modules as web/tests/package-lock.json pins it, and
+# again only when that lock changes: a copy of the lock beside it says which
+# one is there, and the page test runs only with that one (elsewhere it is
+# skipped, and says why). Where the registry is out of reach this says so
+# and goes on: nothing else needs it.
+tests=$(cd "$(dirname "$0")/../web/tests" && pwd)
+if ! cmp -s "$tests/package-lock.json" "$tests/node_modules/.marovane-lock.json"; then
+  echo "installing: Playwright for the page test (npm ci in $tests)" >&2
+  if (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
+    cp "$tests/package-lock.json" "$tests/node_modules/.marovane-lock.json"
+  else
+    echo "ensure-deps.sh: npm could not install Playwright (is the npm registry within reach?);" \
+         "the page test will be skipped, the rest runs" >&2
+  fi
+fi
+
 # Where the kernel cannot execute 32-bit code, the 32-bit DLL's smoke tests
 # run by emulation (scripts/wine.sh): only there is the emulator installed.
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1 ||

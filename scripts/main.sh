@@ -2,12 +2,12 @@
 # The main job: builds the 32-bit and 64-bit Marovane.dll and the tools of
 # both widths, and puts the release together in dist/: each DLL with a
 # Marovane.ini of the default settings (written by the module's own settings
-# code), the tools, the docs, the examples and their previews drawn by the
+# code), the tools, the docs, the examples and their pictures drawn by the
 # module through the stand, the preview page (preview.html), README.txt, the
 # licence, checksums, and all of it as dist/Marovane-VERSION.zip. Installs
 # what is missing first.
 #
-# The previews come from the 32-bit DLL under Wine where this machine runs
+# The pictures come from the 32-bit DLL under Wine where this machine runs
 # 32-bit code, else from the 64-bit DLL under 64-bit Wine, else from the
 # native build; the pictures are the same, and the job says which drew them.
 set -euo pipefail

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Puts a release together from the builds: both DLLs with their default INI
-# files, the tools of both widths, the docs, the examples, the previews of the
-# examples, the preview page, README.txt, the licence and a checksum list, in
+# files, the tools of both widths, the docs, the examples, the examples'
+# pictures, the preview page, README.txt, the licence and a checksum list, in
 # OUT and as OUT/Marovane-VERSION.zip. The same commit and builds give the
 # same bytes.
 #   release.sh OUT
 # BUILD (default build/) holds the windows-x86, windows-x64, linux and web
-# builds.
-# The previews are drawn by the 32-bit DLL under Wine where this machine runs
+# builds. The files carry the time SOURCE_DATE_EPOCH gives, by default the
+# commit's.
+# The pictures are drawn by the 32-bit DLL under Wine where this machine runs
 # 32-bit code, else by the 64-bit DLL under 64-bit Wine, else by the native
 # module; the pictures are the same. Says which.
 set -euo pipefail
@@ -28,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 tree=$stage/$name
-mkdir -p "$tree"/{x86,x64,tools/x86,tools/x64,docs,examples,preview}
+mkdir -p "$tree"/{x86,x64,tools/x86,tools/x64,docs,examples,pictures}
 
 crlf() { sed 's/\r*$/\r/' "$1"; }
 
@@ -46,7 +47,8 @@ cp -r examples/* "$tree/examples/"
 sed "s/@VERSION@/$version/" docs/for-authors.txt | sed 's/\r*$/\r/' > "$tree/README.txt"
 crlf LICENSE > "$tree/LICENSE.txt"
 
-# The previews, through the most faithful module this machine can run.
+# The examples' pictures, through the most faithful module this machine can
+# run.
 if why32=$(scripts/wine.sh can 32 2>&1); then
   runner=(scripts/wine.sh run 32) stand=$tree/tools/x86/stand.exe module=$tree/x86/Marovane.dll
   drawn="the 32-bit DLL (x86/Marovane.dll) under Wine"
@@ -65,9 +67,9 @@ fi
 for example in examples/*/; do
   example_name=$(basename "$example")
   if ! ${runner[@]+"${runner[@]}"} "$stand" --settings "${example}Marovane.ini" \
-      --trace "$tree/preview/$example_name.csv" --svg "$tree/preview/$example_name.svg" \
+      --trace "$tree/pictures/$example_name.csv" --svg "$tree/pictures/$example_name.svg" \
       "$module" "${example}scenario.txt" >/dev/null; then
-    echo "release.sh: drawing the preview of $example with $drawn failed" >&2
+    echo "release.sh: drawing the picture of $example with $drawn failed" >&2
     exit 1
   fi
 done
@@ -76,8 +78,16 @@ done
   xargs sha256sum | sed 's/\r*$/\r/') > "$stage/SHA256SUMS.txt"
 mv "$stage/SHA256SUMS.txt" "$tree/"
 
-# Same bytes every time: fixed times (the commit's), modes and order.
-epoch=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)
+# Same bytes every time: fixed times, modes and order. The time is
+# SOURCE_DATE_EPOCH when set, else the commit's; outside a git checkout,
+# without it, the files carry 1980-01-01, and this says so.
+if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+  epoch=$SOURCE_DATE_EPOCH
+elif ! epoch=$(git log -1 --format=%ct 2>/dev/null) || [[ -z $epoch ]]; then
+  epoch=315532800
+  echo "release.sh: this is not a git checkout, so the release's files carry 1980-01-01;" \
+       "set SOURCE_DATE_EPOCH to give them the time of the sources" >&2
+fi
 chmod -R u=rwX,go=rX "$tree"
 find "$tree" -exec touch -h -d "@$epoch" {} +
 mkdir -p "$out"
@@ -85,4 +95,4 @@ rm -f "$out/$name.zip"
 (cd "$stage" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -D -q -@ "$out/$name.zip")
 (cd "$out" && sha256sum "$name.zip" > "$name.zip.sha256")
 cp -r "$tree"/. "$out/"
-echo "The previews were drawn by $drawn."
+echo "The examples' pictures were drawn by $drawn."

@@ -17,14 +17,43 @@ scripts/ensure-deps.sh
 # the other); the first Wine test creates it. The user's own ~/.wine is never
 # used.
 rm -rf build/wineprefix
-x86=""
+export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
+
+# Every preset runs in a process group of its own, so that the way out, for
+# whatever reason (a failure, Ctrl-C, a TERM), ends each one whole: its build,
+# its ctest and the programs they run under Wine, which would otherwise go on
+# driving Wine against a prefix being removed. Then the Wine server stops and
+# the prefix goes. Every step of the clean-up runs whatever the one before did.
+groups=()
+# Starts "$@" in the background in a group of its own; its id in $started.
+# Such a group is not the terminal's: it reads nothing from it.
+start_group() {
+  set -m
+  "$@" </dev/null &
+  started=$!
+  set +m
+  groups+=("$started")
+}
+# Waits for the group started as $1 and returns its status.
+wait_group() {
+  local status=0
+  wait "$1" || status=$?
+  local kept=() g
+  for g in "${groups[@]}"; do [[ $g == "$1" ]] || kept+=("$g"); done
+  groups=(${kept[@]+"${kept[@]}"})
+  return "$status"
+}
 cleanup() {
-  [[ -n $x86 ]] && kill "$x86" 2>/dev/null
+  set +e
+  local g
+  for g in ${groups[@]+"${groups[@]}"}; do kill -TERM -- "-$g" 2>/dev/null; done
+  for g in ${groups[@]+"${groups[@]}"}; do wait "$g" 2>/dev/null; done
   scripts/wine.sh stop
   rm -rf build/wineprefix
 }
 trap cleanup EXIT
-export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The fuzzers run 25 s each here; scripts/fuzz.sh runs them longer.
 export MAROVANE_FUZZ_SECONDS=25
@@ -56,27 +85,33 @@ note_skips() {
   fi
 }
 
+# Runs a preset in the foreground, in a group of its own.
+run_preset_here() {
+  start_group run_preset "$1"
+  wait_group "$started"
+}
+
 echo "== windows-x86 (beside the rest; its output follows at the end)" >&2
 mkdir -p build/windows-x86
-run_preset windows-x86 >build/windows-x86/run.log 2>&1 &
-x86=$!
+start_group run_preset windows-x86 >build/windows-x86/run.log 2>&1
+x86=$started
 
+# The page's tests compare it with the linux build: linux goes first.
 for preset in linux linux-sanitize linux-tsan fuzz web; do
   echo "== $preset" >&2
-  run_preset "$preset"
+  run_preset_here "$preset"
   note_skips "$preset"
 done
 
 echo "== windows-x86" >&2
 status=0
-wait "$x86" || status=$?
-x86=""
+wait_group "$x86" || status=$?
 cat build/windows-x86/run.log
 ((status == 0)) || { echo "test.sh: the windows-x86 build or tests failed (exit $status)" >&2; exit "$status"; }
 note_skips windows-x86
 
 echo "== windows-x64" >&2
-run_preset windows-x64
+run_preset_here windows-x64
 note_skips windows-x64
 
 # The release as authors download it: whole, and the same bytes when built

@@ -146,9 +146,23 @@ ensure_prefix() {
   # here away from every test's output pipes: a test whose program started
   # them would otherwise wait for them to exit.
   # A server left running for this prefix (an earlier run's, or one still
-  # shutting down) serves as well: -p then refuses, which is no failure.
-  "$wineserver" -p </dev/null >/dev/null 2>&1 || true
-  WINELOADER=$wine64 "$wine64" wineboot </dev/null >/dev/null 2>&1
+  # shutting down) serves as well: -p then exits with 2, having started
+  # nothing, which is no failure. Any other failure is.
+  # Its words go to a file, not a pipe: the server it starts keeps the
+  # descriptor, and a pipe would stay open for as long as the server lives.
+  local status=0 said
+  said=$(mktemp)
+  "$wineserver" -p </dev/null >/dev/null 2>"$said" || status=$?
+  if ((status != 0 && status != 2)); then
+    echo "wine.sh: starting the Wine server for $WINEPREFIX failed (exit $status): $(cat "$said")" >&2
+    rm -f "$said"
+    exit 1
+  fi
+  rm -f "$said"
+  if ! WINELOADER=$wine64 "$wine64" wineboot </dev/null >/dev/null 2>&1; then
+    echo "wine.sh: starting the services of the Wine prefix $WINEPREFIX failed" >&2
+    exit 1
+  fi
   echo "wine prefix ready: $WINEPREFIX"
 }
 

@@ -1,14 +1,24 @@
 // PluginSettings: the sixteen tunable values of the module, as a plain
 // record, and the one table of settings rows. The record, its defaults, the
-// file exchange, the settings check, the dumps and the authors' documentation
-// all follow the table; the relay rows serve both relay sections, which use
-// the same key strings. A seventeenth setting is one more line below.
+// file exchange, the published record, the settings check, the dumps, the
+// preview page and the authors' key table all follow the table; the relay
+// rows serve both relay sections, which use the same key strings.
+//
+// A seventeenth setting of a kind below is one more line in a list below,
+// plus the code that gives it its meaning: its channel, and the literal
+// transcription of the frame that the tests and benchmarks hold the channels
+// to (tests/reference/literal_module.h), which reads the record by field
+// name. No test counts rows or names one by number. The tests that pin whole
+// outputs then fail until their expected text is written anew: the default
+// file (tests/test_files.h), the INI fixtures' readings, the settings
+// check's examples and the key table in docs/settings.md.
 //
 // A record is a plain value: the loaded module publishes its one record to
 // the frames whole (settings/published_settings.h), and everything else works
 // on copies. Nothing here allocates or takes a lock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // What a value means, as the channels read it; the authors' key table says
@@ -49,9 +59,6 @@ struct PluginSettings {
   NotchValue notch;
   PanelValue first;
   PanelValue second;
-
-  // Read first at load, relative to the process's current directory.
-  static constexpr const char* DefaultSettingsPath = "./Marovane.ini";
 };
 
 // One row of the settings table.
@@ -91,6 +98,14 @@ inline constexpr int kSettingCount = static_cast<int>(sizeof kSettingRows / size
 inline int32_t ReadRow(const PluginSettings& s, const SettingRow& row) noexcept {
   // The accessor only takes the field's address; reading through it is const.
   return row.field(const_cast<PluginSettings&>(s));
+}
+
+// Every value of `s`, in table order: for comparing and showing whole
+// records.
+inline std::array<int32_t, kSettingCount> SettingValues(const PluginSettings& s) noexcept {
+  std::array<int32_t, kSettingCount> values{};
+  for (int i = 0; i < kSettingCount; ++i) values[i] = ReadRow(s, kSettingRows[i]);
+  return values;
 }
 
 // The row of a field of `s`, found by its address; -1 for anything else.

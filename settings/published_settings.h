@@ -1,12 +1,13 @@
 // PublishedSettings: the loaded module's one settings record as the frames
-// see it. A reload ([attach], on whatever thread is attaching) publishes all
-// sixteen values at once; a frame ([frame], on the host's simulation thread)
-// takes a copy of one whole publication, so every frame runs all four
-// channels on the values of one publication, never some old and some new.
-// What is whole is the publication, not the reading of the file: on Windows
-// a reload asks the profile functions sixteen times, and an author's save can
-// fall between two of them; an editor that rewrites a file in place can be
-// read half-written on any system. The next reload reads the file anew.
+// see it. The load ([load]) and every reload ([attach], on whatever thread is
+// attaching) publish all its values at once; a frame ([frame], on the host's
+// simulation thread) takes a copy of one whole publication, so every frame
+// runs all four channels on the values of one publication, never some old and
+// some new. What is whole is the publication, not the reading of the file: on
+// Windows a reload asks the profile functions once per setting, and an
+// author's save can fall between two of them; an editor that rewrites a file
+// in place can be read half-written on any system. The next reload reads the
+// file anew.
 //
 // A sequence counter around the record: odd while a reload writes it, moved
 // on by two per publication. A frame never waits and never allocates: when it
@@ -35,7 +36,7 @@ class PublishedSettings {
   // [attach] The record published last. Does not allocate.
   PluginSettings Current() const noexcept;
 
-  // [attach] Makes `s` the record that frames take from now on.
+  // [load] [attach] Makes `s` the record that frames take from now on.
   // Does not allocate.
   void Publish(const PluginSettings& s) noexcept;
 

@@ -28,9 +28,3 @@ bool CreateSettingsFile(const PluginSettings& settings, const char* path) noexce
   FillPass(settings, pass);
   return platform::ProfileCreate(path, pass.strings);
 }
-
-bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept {
-  if (mode == ExchangeMode::Write) return CreateSettingsFile(settings, path);
-  ReadSettingsFile(settings, path);
-  return true;
-}

@@ -15,7 +15,7 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
 }
 
 bool LoadSettings(PluginSettings& settings, const char* path) noexcept {
-  if (path == nullptr || *path == '\0') path = PluginSettings::DefaultSettingsPath;
+  if (path == nullptr || *path == '\0') path = kCurrentDirectorySettingsPath.data();
   if (!platform::PathExists(path)) return false;
   ReadSettingsFile(settings, path);
   return true;

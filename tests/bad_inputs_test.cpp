@@ -4,7 +4,7 @@
 // reloads (as on a thread attach) three times, and frames go on. In every
 // row the module must keep running on the values it holds plus what it could
 // read, and leave the folder exactly as the row left it, except for creating
-// a missing settings file.
+// a missing settings file. (Which level tests what: settings_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kGoodFile[] = "[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\nDelay=300\r\n";
-constexpr int kPowerIndex = 0, kPowerKeep = 1, kBrakeIndex = 2, kDelay = 4, kInterval = 5;
 
 // The module's folder and where the module believes it lies.
 struct Folder {
@@ -36,13 +36,22 @@ struct Folder {
   std::string settingsPath = dir / "Marovane.ini";
 };
 
+// What stands in the way of a reload that is not root: the row reloads as
+// such a user, and checks as that user, before it reloads, that this and
+// nothing else stands in its way (root passes every permission).
+enum class Barrier {
+  None,            // reloads as the tests run
+  FolderReadOnly,  // the folder can be entered and read, not written
+  FileUnreadable,  // the file is there but cannot be read; the folder is open
+};
+
 struct BadInputCase {
   const char* name;
   const char* behaviour;  // what the module does, in words
   std::function<void(Folder&)> arrange;
-  std::map<int, int32_t> read;  // fields that take a value from the bad input
-  bool creates = false;         // false: the folder stays exactly as arranged
-  bool unprivileged = false;    // reload as a user who may not write the folder
+  std::function<void(PluginSettings&)> read;  // the fields that take a value from the bad input
+  bool creates = false;                       // false: the folder stays exactly as arranged
+  Barrier barrier = Barrier::None;
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
@@ -72,8 +81,7 @@ const BadInputCase kCases[] = {
        WriteFile(f.settingsPath, bytes);
      },
      {}},
-    {"TenMegabyteFile",
-     "read to its end: a key after 10 MB of other lines counts",
+    {"TenMegabyteFile", "read to its end: a key after 10 MB of other lines counts",
      [](Folder& f) {
        std::string text = "[NotchValue]\r\n";
        for (int i = 0; text.size() < 10'000'000; ++i) {
@@ -81,25 +89,25 @@ const BadInputCase kCases[] = {
        }
        WriteFile(f.settingsPath, text + "PowerIndex=20\r\n");
      },
-     {{kPowerIndex, 20}}},
-    {"LinesOf100000Characters",
-     "a long line is a line like any other; trailing blanks are trimmed",
+     [](PluginSettings& s) { s.notch.PowerIndex = 20; }},
+    {"LinesOf100000Characters", "a long line is a line like any other; trailing blanks are trimmed",
      [](Folder& f) {
        WriteFile(f.settingsPath, "[NotchValue]\r\n;" + std::string(100000, 'x') + "\r\nDelay=125" +
                                      std::string(100000, ' ') + "\r\n");
      },
-     {{kDelay, 125}}},
-    {"Utf16File",
-     "read as UTF-16 in the byte order its mark gives",
+     [](PluginSettings& s) { s.notch.Delay = 125; }},
+    {"Utf16File", "read as UTF-16 in the byte order its mark gives",
      [](Folder& f) { WriteFile(f.settingsPath, Utf16LE(u"[NotchValue]\r\nBrakeIndex=12\r\n")); },
-     {{kBrakeIndex, 12}}},
-    {"NumbersBeyondInt32",
-     "read modulo 2^32, the way the Windows profile functions read them",
+     [](PluginSettings& s) { s.notch.BrakeIndex = 12; }},
+    {"NumbersBeyondInt32", "read modulo 2^32, the way the Windows profile functions read them",
      [](Folder& f) {
        WriteFile(f.settingsPath,
                  "[NotchValue]\r\nInterval=4294967396\r\nPowerSaveDataNumber=-2147483649\r\n");
      },
-     {{kInterval, 100}, {kPowerKeep, 2147483647}}},
+     [](PluginSettings& s) {
+       s.notch.Interval = 100;
+       s.notch.PowerSaveDataNumber = 2147483647;
+     }},
     {"EmptyValues",
      "an empty value is no value: the field keeps what it holds",
      [](Folder& f) { WriteFile(f.settingsPath, "[NotchValue]\r\nPowerIndex=\r\nDelay=   \r\n"); },
@@ -113,13 +121,16 @@ const BadInputCase kCases[] = {
      },
      {},
      false,
-     true},
+     Barrier::FolderReadOnly},
     {"FileCannotBeRead",
      "counts as found, reads nothing, and is never replaced",
-     [](Folder& f) { fs::permissions(f.settingsPath, fs::perms::none); },
+     [](Folder& f) {
+       fs::permissions(f.settingsPath, fs::perms::none);
+       fs::permissions(f.dir.path, fs::perms::all);
+     },
      {},
      false,
-     true},
+     Barrier::FileUnreadable},
     {"DirectoryAtTheSettingsPath",
      "counts as found: nothing is read and nothing is written",
      [](Folder& f) {
@@ -154,7 +165,7 @@ const BadInputCase kCases[] = {
        f.modulePath = f.dir / "MAROVANE.DLL";
        WriteFile(f.dir / "MAROVANE.ini", "[NotchValue]\r\nPowerIndex=21\r\n");
      },
-     {{kPowerIndex, 21}}},
+     [](PluginSettings& s) { s.notch.PowerIndex = 21; }},
     {"ModulePathOf259Characters",
      "the settings file is created beside the module",
      [](Folder& f) { f.modulePath = ModulePathOfLength(f, 259); },
@@ -175,45 +186,46 @@ const BadInputCase kCases[] = {
      "an empty file reads nothing and is not written back",
      [](Folder& f) { fs::resize_file(f.settingsPath, 0); },
      {}},
-    {"FileCutMidLine",
-     "what is left is read as it stands: \"Delay=3\" reads 3",
+    {"FileCutMidLine", "what is left is read as it stands: \"Delay=3\" reads 3",
      [](Folder& f) { fs::resize_file(f.settingsPath, std::string(kGoodFile).find("00\r\n")); },
-     {{kDelay, 3}}},
-    {"FileReplaced",
-     "the new file is read; keys it lacks keep the values held",
+     [](PluginSettings& s) { s.notch.Delay = 3; }},
+    {"FileReplaced", "the new file is read; keys it lacks keep the values held",
      [](Folder& f) {
        WriteFile(f.dir / "new", "[NotchValue]\r\nPowerIndex=30\r\n");
        fs::rename(f.dir / "new", f.settingsPath);
      },
-     {{kPowerIndex, 30}}},
+     [](PluginSettings& s) { s.notch.PowerIndex = 30; }},
 };
 
-// Every entry under `root`: files with their bytes, and the kind of the rest.
-std::map<std::string, std::string> Contents(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    if (entry.is_symlink()) {
-      out[name] = "link to " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_fifo()) {
-      out[name] = "pipe";
-    } else if (entry.is_directory()) {
-      out[name] = "directory";
-    } else if (access(entry.path().c_str(), R_OK) != 0) {
-      out[name] = "unreadable file";
-    } else {
-      out[name] = "file: " + ReadFile(entry.path().string());
-    }
+// What of `barrier` the calling process does not meet at `f`, in words;
+// empty when it meets it all.
+std::string Unmet(Barrier barrier, const Folder& f) {
+  const char* dir = f.dir.path.c_str();
+  const char* file = f.settingsPath.c_str();
+  switch (barrier) {
+    case Barrier::None:
+      return "";
+    case Barrier::FolderReadOnly:
+      if (access(dir, R_OK | X_OK) != 0) return "the folder cannot be entered and read";
+      if (access(dir, W_OK) == 0) return "the folder can be written";
+      return "";
+    case Barrier::FileUnreadable:
+      if (access(dir, R_OK | W_OK | X_OK) != 0) return "the folder is not open to this user";
+      if (access(file, F_OK) != 0) return "the file cannot be seen";
+      if (access(file, R_OK) == 0) return "the file can be read";
+      return "";
   }
-  return out;
+  return "an unknown barrier";
 }
 
-// Reloads three times as a user who may not write where root may: in a child
-// process that drops to "nobody" when the tests run as root. The values it
-// ends with come back through a pipe.
-void ReloadUnprivileged(PluginSettings& settings, const std::string& modulePath) {
+// Reloads three times as a user who is not root, after checking that it
+// meets `barrier` and no other: in a child process that drops to "nobody"
+// when the tests run as root. The values it ends with come back through a
+// pipe.
+void ReloadUnprivileged(PluginSettings& settings, const Folder& f, Barrier barrier) {
   if (geteuid() != 0) {
-    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, modulePath.c_str());
+    ASSERT_EQ(Unmet(barrier, f), "");
+    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, f.modulePath.c_str());
     return;
   }
   int channel[2];
@@ -222,19 +234,24 @@ void ReloadUnprivileged(PluginSettings& settings, const std::string& modulePath)
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, modulePath.c_str());
-    const std::vector<int32_t> values = Values(settings);
+    if (const std::string unmet = Unmet(barrier, f); !unmet.empty()) {
+      std::fprintf(stderr, "as the user who reloads: %s\n", unmet.c_str());
+      _exit(5);
+    }
+    for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, f.modulePath.c_str());
+    const auto values = SettingValues(settings);
     const ssize_t size = static_cast<ssize_t>(values.size() * sizeof values[0]);
     _exit(write(channel[1], values.data(), size) == size ? 0 : 4);
   }
   close(channel[1]);
-  std::vector<int32_t> values(kSettingCount);
+  std::array<int32_t, kSettingCount> values{};
   const ssize_t size = static_cast<ssize_t>(values.size() * sizeof values[0]);
   const ssize_t got = read(channel[0], values.data(), size);
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "child status " << status << " (5: the row's barrier is not what it names)";
   ASSERT_EQ(got, size);
   for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(settings) = values[i];
 }
@@ -261,22 +278,22 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
   SeedFromLatch(state);
   Frames(1000);
   ASSERT_EQ(panel[10], 3);
-  std::vector<int32_t> expected = Values(settings);
+  PluginSettings expected = settings;
 
   c.arrange(folder);
   std::map<std::string, std::string> contents = Contents(folder.dir.path);
-  if (c.unprivileged) {
-    ReloadUnprivileged(settings, folder.modulePath);
+  if (c.barrier != Barrier::None) {
+    ReloadUnprivileged(settings, folder, c.barrier);
   } else {
     for (int i = 0; i < 3; ++i) ReloadBesideModule(settings, folder.modulePath.c_str());
   }
 
-  for (const auto& [field, value] : c.read) expected[field] = value;
-  EXPECT_EQ(Values(settings), expected) << c.behaviour;
+  if (c.read) c.read(expected);
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected)) << c.behaviour;
   if (c.creates) {
     // The file a write pass of the values held makes in an empty folder.
     TempDir scratch;
-    ExchangeSettings(settings, (scratch / "x.ini").c_str(), ExchangeMode::Write);
+    CreateSettingsFile(settings, (scratch / "x.ini").c_str());
     std::string created;
     ASSERT_TRUE(SettingsPathFor(folder.modulePath, created));
     contents[fs::relative(created, folder.dir.path).string()] =
@@ -288,7 +305,7 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
   // Frames go on with what the module holds: a new notch reaches its slot.
   state.latch.power = 4;
   Frames(now + 1500);
-  EXPECT_EQ(panel[expected[kPowerIndex]], 4) << c.behaviour;
+  EXPECT_EQ(panel[expected.notch.PowerIndex], 4) << c.behaviour;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInput, testing::ValuesIn(kCases),

@@ -76,19 +76,16 @@ TEST(NotchChannels, PowerNotchShowsLateAndOnTheGrid) {
   }
 }
 
+// With no delay a sampled change shows on its frame: power 3, latched at 112,
+// waits for the next edge of the grid, at 160.
 TEST(NotchChannels, FramesWithinOnePhaseDoNotSample) {
   Harness h;
   h.settings.notch.PowerIndex = 10;
+  h.settings.notch.Delay = 0;
   SeedFromLatch(h.state);
   h.Run(0, 96, 16, 10);
   h.state.latch.power = 3;
-  for (int32_t t : {112, 128, 144}) {
-    h.Frame(t);
-    EXPECT_EQ(h.state.notches.sampling.sampledPower, 0) << t;
-  }
-  h.Frame(160);
-  EXPECT_EQ(h.state.notches.sampling.sampledPower, 3);
-  EXPECT_EQ(Entries(h.state.notches.power), (EntryList{{0, 0}, {160, 3}}));
+  ExpectSlots(h.Run(112, 160, 16, 10), {{112, 0}, {128, 0}, {144, 0}, {160, 3}});
 }
 
 TEST(NotchChannels, SampleOnBothEdgesOfThePhase) {
@@ -123,7 +120,6 @@ TEST(NotchChannels, NonPositiveIntervalSamplesEveryFrameAndKeepsThePhase) {
     h.state.latch.power = 5;
     h.Frame(176);
     EXPECT_EQ(h.panel[10], 5) << interval;
-    EXPECT_EQ(h.state.notches.sampling.phase, 1) << interval;
     // Back on the grid at a phase-1 time: no edge, since the phase stayed 1.
     h.settings.notch.Interval = 150;
     h.state.latch.power = 6;
@@ -141,7 +137,6 @@ TEST(NotchChannels, ChangeSampledWhileOffIsNeverQueued) {
   h.Run(0, 160, 16, 10);  // samples 3 at 160 with the channel off
   h.settings.notch.PowerIndex = 10;
   EXPECT_EQ(h.Run(176, 992, 16, 10).at(992), kUntouched);
-  EXPECT_TRUE(Entries(h.state.notches.power).empty());
   h.state.latch.power = 4;
   EXPECT_EQ(h.Run(1008, 1056, 16, 10).at(1056), 4);
 }
@@ -167,22 +162,22 @@ TEST(NotchChannels, WithoutInitializeAnUnmovedHandleLeavesTheSlotUnwritten) {
   EXPECT_EQ(h.panel[11], kUntouched);
 }
 
-TEST(NotchChannels, SeedingAppendsBrakeThenPowerWithTheLastFrameTime) {
+// Brake index 11, delay 750. Initialize before any frame seeds (0, 7); after
+// the frames up to 480 it seeds the brake latched then, 8, at 480, the last
+// frame time, so 8 shows from 1230. The handle goes back to 7, the value
+// sampled at 160, before the next edge: seeding touched no sampled value, so
+// 7 is no change and 8 stays on show.
+TEST(NotchChannels, InitializeSeedsTheLatchedNotchesAtTheLastFrameTime) {
   Harness h;
-  EXPECT_TRUE(Entries(h.state.notches.power).empty());
-  EXPECT_TRUE(Entries(h.state.notches.brake).empty());
+  h.settings.notch.BrakeIndex = 11;
   h.state.latch.brake = 7;
-  h.state.latch.power = 2;
-  SeedFromLatch(h.state);  // before any frame: time 0
-  h.Frame(480);
-  h.state.latch.brake = 8;
-  const NotchSampling before = h.state.notches.sampling;
   SeedFromLatch(h.state);
-  EXPECT_EQ(Entries(h.state.notches.brake), (EntryList{{0, 7}, {480, 8}}));
-  EXPECT_EQ(Entries(h.state.notches.power), (EntryList{{0, 2}, {480, 2}}));
-  // Seeding touches no sampled value.
-  EXPECT_EQ(h.state.notches.sampling.sampledBrake, before.sampledBrake);
-  EXPECT_EQ(h.state.notches.sampling.previousSampledBrake, before.previousSampledBrake);
+  h.Run(0, 480, 16, 11);
+  h.state.latch.brake = 8;
+  SeedFromLatch(h.state);
+  h.state.latch.brake = 7;
+  const auto seen = h.Run(496, 3008, 16, 11);
+  ExpectSlots(seen, {{736, kUntouched}, {752, 7}, {1216, 7}, {1232, 8}, {3008, 8}});
 }
 
 TEST(NotchChannels, BrakeWinsASharedSlot) {
@@ -206,8 +201,6 @@ TEST(RelayChannels, RelayShowsStartingEntryThenTheValueLate) {
     h.panel[20] = 5;
     const auto seen = h.Run(0, 1200, 16, 21);
     ExpectSlots(seen, {{0, kUntouched}, {736, kUntouched}, {752, 0}, {896, 0}, {912, 5}});
-    const PanelRelayChannel& c = second ? h.state.secondRelay : h.state.firstRelay;
-    EXPECT_EQ(Entries(c.queue), (EntryList{{0, 0}, {160, 5}}));
   }
 }
 
@@ -225,7 +218,9 @@ TEST(RelayChannels, SnapshotOnlyOnTheRisingEdge) {
   EXPECT_EQ(seen.at(464), 6);  // next rising edge
 }
 
-TEST(RelayChannels, NonPositiveIntervalFollowsThePanelEveryFrame) {
+// The phase stays as it was while the interval is 0 or less: back on the
+// grid at a phase-1 time, the first frame is a rising edge and snapshots.
+TEST(RelayChannels, NonPositiveIntervalFollowsThePanelEveryFrameAndKeepsThePhase) {
   Harness h;
   h.settings.first.InputIndex = 20;
   h.settings.first.OutputIndex = 21;
@@ -233,7 +228,13 @@ TEST(RelayChannels, NonPositiveIntervalFollowsThePanelEveryFrame) {
   h.settings.first.Interval = 0;
   const auto seen = h.Run(0, 160, 16, 21, [&](int32_t t) { h.panel[20] = t / 16; });
   for (auto [t, v] : seen) EXPECT_EQ(v, t / 16) << t;
-  EXPECT_EQ(h.state.firstRelay.phase, 0);
+  h.settings.first.Interval = 150;
+  h.panel[20] = 40;
+  h.Frame(176);
+  EXPECT_EQ(h.panel[21], 40);
+  h.panel[20] = 41;
+  h.Frame(192);
+  EXPECT_EQ(h.panel[21], 40);
 }
 
 TEST(RelayChannels, ValueThatChangesBackBetweenSnapshotsIsNeverRelayed) {
@@ -273,10 +274,10 @@ TEST(RelayChannels, ChannelRereadsItsOwnOutput) {
   h.settings.first.Delay = 300;
   h.panel[20] = 7;
   // 160: snapshot 7. From 300 the starting entry writes 0 into slot 20, and
-  // the snapshot at 464 reads that 0 back before (160, 7) falls due.
-  h.Run(0, 464, 16, 20);
-  EXPECT_EQ(Entries(h.state.firstRelay.queue), (EntryList{{0, 0}, {160, 7}, {464, 0}}));
-  EXPECT_EQ(h.panel[20], 7);
+  // the snapshot at 464 reads that 0 back just before (160, 7) falls due,
+  // so the 0 shows again 300 ms later.
+  const auto seen = h.Run(0, 800, 16, 20);
+  ExpectSlots(seen, {{288, 7}, {304, 0}, {448, 0}, {464, 7}, {752, 7}, {768, 0}});
 }
 
 TEST(RelayChannels, SettingsChangesTakeEffectOnTheNextFrame) {
@@ -295,31 +296,38 @@ TEST(RelayChannels, SettingsChangesTakeEffectOnTheNextFrame) {
 namespace {
 
 // The sampling steps the tools show authors are the steps the channels take:
-// with a source that changes on every 1 ms frame, consecutive queued changes
-// lie one step apart (one frame apart when the step is 0).
+// with no delay and a source that changes on every 1 ms frame, a slot shows
+// each sample on its frame, so its changes lie one step apart (one frame
+// apart when the step is 0).
 TEST(SamplingSteps, AreTheChannelsOwn) {
   for (const int32_t interval : {-1, 0, 1, 16, 100, 150, 333}) {
     Harness h;
     h.settings.notch.PowerIndex = 10;
     h.settings.notch.PowerSaveDataNumber = -1;
-    h.settings.notch.Delay = INT32_MAX;
+    h.settings.notch.Delay = 0;
     h.settings.notch.Interval = interval;
     h.settings.first.InputIndex = 20;
     h.settings.first.OutputIndex = 21;
     h.settings.first.SaveDataNumber = -1;
-    h.settings.first.Delay = INT32_MAX;
+    h.settings.first.Delay = 0;
     h.settings.first.Interval = interval;
-    h.Run(1, 4000, 1, 10, [&](int32_t t) {
+    std::vector<int32_t> changes[2];  // the frames at which slots 10 and 21 changed
+    for (int32_t t = 1; t <= 4000; ++t) {
       h.state.latch.power = t;
       h.panel[20] = t;
-    });
-    const int64_t notchStep = std::max<int64_t>(NotchSamplingStep(interval), 1);
-    const int64_t relayStep = std::max<int64_t>(RelaySamplingStep(interval), 1);
-    for (const auto& [queue, step] : {std::pair{&h.state.notches.power, notchStep},
-                                      std::pair{&h.state.firstRelay.queue, relayStep}}) {
-      ASSERT_GT(queue->Size(), 3u) << interval;
-      for (uint32_t i = 2; i < queue->Size(); ++i) {
-        EXPECT_EQ(queue->At(i).time - queue->At(i - 1).time, step) << "interval " << interval;
+      const int32_t before[] = {h.panel[10], h.panel[21]};
+      h.Frame(t);
+      if (h.panel[10] != before[0]) changes[0].push_back(t);
+      if (h.panel[21] != before[1]) changes[1].push_back(t);
+    }
+    const int64_t steps[] = {std::max<int64_t>(NotchSamplingStep(interval), 1),
+                             std::max<int64_t>(RelaySamplingStep(interval), 1)};
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_GT(changes[k].size(), 3u) << interval;
+      // From the second change on: the first may fall on the first edge.
+      for (size_t i = 2; i < changes[k].size(); ++i) {
+        EXPECT_EQ(changes[k][i] - changes[k][i - 1], steps[k])
+            << (k == 0 ? "notch" : "relay") << ", interval " << interval;
       }
     }
   }

@@ -73,25 +73,27 @@ TEST(Differential, FrameDriverMatchesTheLiteralFrame) {
     Random r(seed);
     Harness h;
     literal::Module m;
-    literal::Settings ls;
     std::array<int32_t, kPanelSlots> panel;
     panel.fill(0);
     h.panel = panel;
     auto slot = [&] { return r.Pick({-1, 0, 1, 2, 3, 255, 256, 999}); };
+    literal::Settings ls;
     auto reconfigure = [&] {
-      ls.powerIndex = slot();
-      ls.brakeIndex = slot();
-      ls.powerKeep = r.Pick({-1, 0, 1, 6});
-      ls.brakeKeep = r.Pick({-1, 0, 2, 9});
-      ls.notchDelay = r.Pick({-50, 0, 48, 750});
-      ls.notchInterval = r.Pick({-1, 0, 16, 50, 150});
-      for (auto& relay : ls.relays) {
-        relay = {slot(), slot(), r.Pick({-1, 0, 1, 4}), r.Pick({-50, 0, 100, 750}),
-                 r.Pick({-1, 0, 32, 150})};
+      NotchValue& notch = h.settings.notch;
+      notch.PowerIndex = slot();
+      notch.BrakeIndex = slot();
+      notch.PowerSaveDataNumber = r.Pick({-1, 0, 1, 6});
+      notch.BrakeSaveDataNumber = r.Pick({-1, 0, 2, 9});
+      notch.Delay = r.Pick({-50, 0, 48, 750});
+      notch.Interval = r.Pick({-1, 0, 16, 50, 150});
+      for (PanelValue* relay : {&h.settings.first, &h.settings.second}) {
+        relay->InputIndex = slot();
+        relay->OutputIndex = slot();
+        relay->SaveDataNumber = r.Pick({-1, 0, 1, 4});
+        relay->Delay = r.Pick({-50, 0, 100, 750});
+        relay->Interval = r.Pick({-1, 0, 32, 150});
       }
-      for (int i = 0; i < kSettingCount; ++i) {
-        kSettingRows[i].field(h.settings) = literal::SettingAt(ls, i);
-      }
+      ls = literal::SettingsOf(h.settings);
     };
     reconfigure();
     int32_t t = r.Pick({0, -3000, INT32_MAX - 20000});

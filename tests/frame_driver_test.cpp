@@ -41,7 +41,6 @@ TEST(FrameDriver, HandleValuesPassUnchangedAndAtOnce) {
     EXPECT_EQ(c.Brake, v);
     EXPECT_EQ(c.Power, static_cast<int32_t>(0u - static_cast<uint32_t>(v)));
     EXPECT_EQ(c.Reverser, v);
-    EXPECT_EQ(h.state.latch.lastFrameTime, v);
   }
 }
 

@@ -1,5 +1,11 @@
 // The built shared library, loaded the way a host loads it: a fresh copy in a
-// fresh directory per test, opened with dlopen and called through its exports.
+// fresh directory per test, opened with dlopen and called through its
+// exports. What only this level catches: the load event and each thread's
+// first call wired to the start-up stages, at any path and stack size, and
+// what frames take from reloads racing them. What the stand's scenarios
+// show of the same module file natively (an edited file reloaded on a new
+// thread, a deleted one recreated, the current folder's file copied) is not
+// repeated here; see settings_test.cpp for the levels.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -11,6 +17,7 @@
 #include <vector>
 
 #include "abi/host_abi.h"
+#include "settings/settings_startup.h"
 #include "test_files.h"
 
 namespace {
@@ -99,7 +106,7 @@ TEST(Module, FreshModuleCreatesItsDefaultsAndLeavesThePanelAlone) {
   InDirectory in(cwd.path);
   Module m(dir);
   EXPECT_EQ(ReadFile(dir / "Marovane.ini"), kDefaultFile);
-  EXPECT_FALSE(std::filesystem::exists(cwd / "Marovane.ini"));
+  EXPECT_FALSE(std::filesystem::exists(cwd / kSettingsFileName));
 
   std::array<int32_t, kPanelSlots> panel;
   panel.fill(-5);
@@ -113,46 +120,6 @@ TEST(Module, FreshModuleCreatesItsDefaultsAndLeavesThePanelAlone) {
   for (int32_t v : panel) EXPECT_EQ(v, -5);
   m.DoorClose();
   EXPECT_EQ(m.Frame(3008, panel).Reverser, 1);
-}
-
-// The current-directory file is read at load before the file beside the
-// module is looked for, so its values end up in the newly created file.
-TEST(Module, CurrentDirectoryFileIsReadBeforeTheModuleFileIsCreated) {
-  TempDir dir;
-  TempDir cwd;
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nPowerIndex=30\n[SecondPanelValue]\nDelay=-4\n");
-  InDirectory in(cwd.path);
-  Module m(dir);
-  const std::string created = ReadFile(dir / "Marovane.ini");
-  EXPECT_NE(created.find("PowerIndex       =30\r\n"), std::string::npos) << created;
-  EXPECT_NE(created.find("[SecondPanelValue]\r\nInputIndex       =999\r\nOutputIndex      =999\r\n"
-                         "SaveDataNumber   =4\r\nDelay            =-4\r\n"),
-            std::string::npos)
-      << created;
-}
-
-TEST(Module, NewThreadReloadsAnEditedFileAndRecreatesADeletedOne) {
-  TempDir dir;
-  Module m(dir);
-  std::array<int32_t, kPanelSlots> panel;
-  panel.fill(-5);
-  const std::string ini = dir / "Marovane.ini";
-  ASSERT_TRUE(std::filesystem::exists(ini));
-
-  WriteFile(ini, "[NotchValue]\r\nPowerIndex=10\r\nDelay=0\r\n");
-  m.Initialize(0);
-  m.Frame(16, panel);
-  EXPECT_EQ(panel[10], -5);  // no thread attached yet: still the defaults
-
-  std::thread([&] { m.GetPluginVersion(); }).join();
-  m.Frame(32, panel);
-  EXPECT_EQ(panel[10], 0);
-
-  std::filesystem::remove(ini);
-  std::thread([&] { m.GetPluginVersion(); }).join();
-  const std::string recreated = ReadFile(ini);
-  EXPECT_NE(recreated.find("PowerIndex       =10\r\n"), std::string::npos) << recreated;
-  EXPECT_NE(recreated.find("Delay            =0\r\n"), std::string::npos) << recreated;
 }
 
 // A host that loads and unloads the module again and again, running frames
@@ -255,11 +222,10 @@ TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
   std::thread([&] { m.GetPluginVersion(); }).join();
   m.Initialize(0);
 
-  std::atomic<bool> done{false};
   std::atomic<int> reloads{0};
-  std::thread attaches([&] {
+  StoppingThread attaches([&](const std::atomic<bool>& stop) {
     const std::string next = dir / "next.tmp";
-    for (int round = 1; !done.load(); ++round) {
+    for (int round = 1; !stop.load(); ++round) {
       WriteFile(next, kRaceFiles[round % 2]);
       std::filesystem::rename(next, ini);
       std::thread([&] { m.GetPluginVersion(); }).join();
@@ -281,8 +247,7 @@ TEST(Module, EveryFrameRunsOnOneWholeFileWhileThreadsReload) {
     ASSERT_NE(file, -1) << "the frame at " << t << " wrote " << testing::PrintToString(written);
     ++onEach[file];
   }
-  done = true;
-  attaches.join();
+  attaches.Stop();
   EXPECT_GT(onEach[0], 0);
   EXPECT_GT(onEach[1], 0);
 }

@@ -2,8 +2,8 @@
 # The release as an author downloads it, from the builds in build/: built a
 # second time from scratch it is the same bytes; the archive holds exactly
 # the files listed below; README.txt has Windows line ends, the version and
-# lines an editor shows whole; every checksum holds; the previews inside are
-# the committed pictures, drawn by a DLL; and a stand given the DLL of the
+# lines an editor shows whole; every checksum holds; the examples' pictures
+# inside are the committed ones, drawn by a DLL; and a stand given the DLL of the
 # other width says which width each is.
 #   release_test.sh
 set -uo pipefail
@@ -39,11 +39,11 @@ examples/power-and-brake/Marovane.ini
 examples/power-and-brake/scenario.txt
 examples/speedometer-relay/Marovane.ini
 examples/speedometer-relay/scenario.txt
+pictures/power-and-brake.csv
+pictures/power-and-brake.svg
+pictures/speedometer-relay.csv
+pictures/speedometer-relay.svg
 preview.html
-preview/power-and-brake.csv
-preview/power-and-brake.svg
-preview/speedometer-relay.csv
-preview/speedometer-relay.svg
 tools/x64/marovane-settings.exe
 tools/x64/stand.exe
 tools/x86/marovane-settings.exe
@@ -63,7 +63,7 @@ readme=$root/README.txt
 [[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") ]] || fail "README.txt has lines without CRLF"
 grep -q "Marovane $version" "$readme" || fail "README.txt does not name the version"
 awk '{ if (length($0) > 81) exit 1 }' "$readme" || fail "README.txt has lines longer than 80"
-for path in $(grep -oE '(x86|x64|tools\\x86|docs|examples|preview)\\[A-Za-z.-]+' "$readme" | tr '\\' '/' | sort -u); do
+for path in $(grep -oE '(x86|x64|tools\\x86|docs|examples|pictures)\\[A-Za-z.-]+' "$readme" | tr '\\' '/' | sort -u); do
   [[ -e $root/$path ]] || fail "README.txt names $path, which is not in the archive"
 done
 grep -q "MIT" "$root/LICENSE.txt" && grep -q "the Marovane authors" "$root/LICENSE.txt" ||
@@ -73,8 +73,8 @@ cmp -s <(tr -d '\r' <"$root/LICENSE.txt") LICENSE || fail "LICENSE.txt is not th
 [[ $(wc -l <"$root/SHA256SUMS.txt") == $(($(wc -l <<<"$expected") - 1)) ]] ||
   fail "SHA256SUMS.txt does not list every other file"
 for picture in power-and-brake speedometer-relay; do
-  cmp -s "$root/preview/$picture.svg" "docs/pictures/$picture.svg" ||
-    fail "preview/$picture.svg is not the committed picture"
+  cmp -s "$root/pictures/$picture.svg" "docs/pictures/$picture.svg" ||
+    fail "pictures/$picture.svg is not the committed picture"
 done
 
 # The tools of one width with the DLL of the other.

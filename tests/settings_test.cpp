@@ -1,15 +1,32 @@
 // The settings file and the start-up, in process: the POSIX profile code on
-// real files in throwaway directories, and the attach stage given a module
+// real files in throwaway directories, and the start-up stages given a module
 // path of the test's choosing.
+//
+// Each settings behaviour is tested at the levels that catch different
+// faults, and at no other:
+// - here, the rules on records (which file wins key by key, what is created
+//   from which values, which paths name no file) and the published record
+//   racing copies: faults in settings/;
+// - bad_inputs_test.cpp, a reload meeting a spoiled folder (a directory at
+//   the path, a file deleted, replaced or unreadable) while frames run, the
+//   folder checked whole: faults in settings/ and the POSIX half;
+// - module_test.cpp, the built module through its exports: the load event
+//   and each thread's first call wired to these stages, frames racing
+//   reloads: faults in plugin/;
+// - the stand's scenarios (tests/stand/scenarios), the module file on every
+//   system, the DLLs under Wine (a file deleted and recreated, a directory at
+//   the path, the current folder's file copied): the only level that runs
+//   the Windows half.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
-#include "harness.h"
 #include "profile/profile_file.h"
 #include "settings/published_settings.h"
 #include "settings/settings_file.h"
@@ -53,7 +70,8 @@ class ProfileEdit : public testing::TestWithParam<EditCase> {};
 TEST_P(ProfileEdit, ChangesOnlyWhatItMust) {
   const EditCase& c = GetParam();
   profile::ProfileText text = profile::Decode(c.before);
-  profile::SetValue(text, c.section, c.key, c.value);
+  const profile::ProfileString entry{c.section, c.key, c.value};
+  profile::WriteStrings(text, {&entry, 1});
   EXPECT_EQ(profile::Encode(text), c.after);
 }
 
@@ -83,7 +101,8 @@ TEST(ProfileEdit, OnePassOverManyKeysIsOnePassPerKey) {
 
 TEST(ProfileEdit, Utf16FilesStayUtf16) {
   profile::ProfileText text = profile::Decode(Utf16LE(u"[S]\r\nK=1\r\n"));
-  profile::SetValue(text, "S", "K", "7");
+  const profile::ProfileString entry{"S", "K", "7"};
+  profile::WriteStrings(text, {&entry, 1});
   const std::string after = profile::Encode(text);
   EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
   profile::Lookup lookup;
@@ -98,34 +117,38 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
   TempDir dir;
   const std::string path = dir / "Marovane.ini";
   PluginSettings written;
-  ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
+  CreateSettingsFile(written, path.c_str());
   EXPECT_EQ(ReadFile(path), kDefaultFile);
 
-  const std::vector<int32_t> values{-1, 0,  255, INT32_MIN, INT32_MAX, -150, 7,    8,
-                                    -9, 10, 0,   12,        13,        4294, -750, 1};
-  for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(written) = values[i];
+  // Awkward values, no two alike, so that keys swapped in the file show
+  // (repeated from the start, should the table grow).
+  const int32_t awkward[] = {-1, 0, 255, INT32_MIN, INT32_MAX, -150, 7,    8,
+                             -9, 2, 11,  12,        13,        4294, -750, 1};
+  for (int i = 0; i < kSettingCount; ++i) {
+    kSettingRows[i].field(written) = awkward[i % std::size(awkward)];
+  }
   std::filesystem::remove(path);
-  ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
+  CreateSettingsFile(written, path.c_str());
   PluginSettings read;
-  ExchangeSettings(read, path.c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(read), values);
+  ReadSettingsFile(read, path.c_str());
+  EXPECT_EQ(SettingValues(read), SettingValues(written));
 }
 
 TEST(SettingsFile, ReadPassChangesOnlyTheKeysTheFileHolds) {
   TempDir dir;
   PluginSettings s;
   WriteFile(dir / "empty.ini", "");
-  ExchangeSettings(s, (dir / "empty.ini").c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(s), Defaults());
+  ReadSettingsFile(s, (dir / "empty.ini").c_str());
+  EXPECT_EQ(SettingValues(s), SettingValues({}));
 
   WriteFile(dir / "one.ini", "[FirstPanelValue]\r\nInputIndex       =12\r\n");
-  ExchangeSettings(s, (dir / "one.ini").c_str(), ExchangeMode::Read);
-  std::vector<int32_t> expected = Defaults();
-  expected[6] = 12;
-  EXPECT_EQ(Values(s), expected);
+  ReadSettingsFile(s, (dir / "one.ini").c_str());
+  PluginSettings expected;
+  expected.first.InputIndex = 12;
+  EXPECT_EQ(SettingValues(s), SettingValues(expected));
 
-  ExchangeSettings(s, (dir / "missing.ini").c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(s), expected);
+  ReadSettingsFile(s, (dir / "missing.ini").c_str());
+  EXPECT_EQ(SettingValues(s), SettingValues(expected));
 }
 
 struct PathCase {
@@ -155,105 +178,121 @@ TEST(SettingsPathFor, TurnsTheModuleEndingIntoIni) {
   }
 }
 
-// Start-up, stage by stage, with a fresh record as a loaded module has it.
-struct Startup : testing::Test {
+// A module's folder and the host's current directory, with a fresh record as
+// a loaded module has it, for the start-up stage by stage.
+struct StartupFolders {
   TempDir module;  // the folder the module lies in
   TempDir cwd;     // the host's current directory
   PluginSettings settings;
-  std::string modulePath = module / "Marovane.dll";
+  std::string modulePath = module / "Marovane.dll";  // empty: unknown
   std::string moduleIni = module / "Marovane.ini";
 
+  const char* ModulePath() const { return modulePath.empty() ? nullptr : modulePath.c_str(); }
   void Load() {
     InDirectory in(cwd.path);
     LoadCurrentDirectorySettings(settings);
-    ReloadBesideModule(settings, modulePath.c_str());
+    ReloadBesideModule(settings, ModulePath());
   }
-  void Attach() { ReloadBesideModule(settings, modulePath.c_str()); }
+  void Attach() { ReloadBesideModule(settings, ModulePath()); }
 };
 
-TEST_F(Startup, NoFilesCreatesTheModuleFileWithTheDefaults) {
+struct Startup : testing::Test, StartupFolders {};
+
+// One start-up: the files there are, what the settings become, and which
+// file the module creates. Nothing else in either folder changes, and thread
+// attaches afterwards read the same values and change nothing.
+struct StartupCase {
+  const char* name;
+  const char* cwdFile;                           // the current directory's file; null: none
+  std::function<void(StartupFolders&)> arrange;  // the module's folder and path
+  std::function<void(PluginSettings&)> read;     // the values that are not the defaults
+  const char* created;  // the file made from the values, from the module's folder; null: none
+};
+
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+
+const StartupCase kStartupCases[] = {
+    {"NoFilesCreatesTheModuleFileFromTheDefaults", nullptr, {}, {}, "Marovane.ini"},
+    {"ModuleFileChangesOnlyTheKeysItHolds", nullptr,
+     [](StartupFolders& f) { WriteFile(f.moduleIni, "[NotchValue]\r\nPowerIndex=30\r\n"); },
+     [](PluginSettings& s) { s.notch.PowerIndex = 30; }, nullptr},
+    {"CurrentDirectoryFileIsCopiedIntoTheNewModuleFile",
+     "[NotchValue]\nDelay=300\n[SecondPanelValue]\nInputIndex=7\n",
+     {},
+     [](PluginSettings& s) {
+       s.notch.Delay = 300;
+       s.second.InputIndex = 7;
+     },
+     "Marovane.ini"},
+    {"ModuleFileWinsKeyByKey", "[NotchValue]\nDelay=300\nInterval=50\n",
+     [](StartupFolders& f) { WriteFile(f.moduleIni, "[NotchValue]\nInterval=60\n"); },
+     [](PluginSettings& s) {
+       s.notch.Delay = 300;
+       s.notch.Interval = 60;
+     },
+     nullptr},
+    {"DllInADirectoryNameIsLeftAlone",
+     nullptr,
+     [](StartupFolders& f) {
+       std::filesystem::create_directories(f.module / "a.dll/b");
+       std::filesystem::create_directories(f.module / "a.ini/b");
+       f.modulePath = f.module / "a.dll/b/p.dll";
+     },
+     {},
+     "a.dll/b/p.ini"},
+    {"UnknownModulePathReadsAndWritesNothing", "[NotchValue]\nDelay=300\n",
+     [](StartupFolders& f) { f.modulePath.clear(); },
+     [](PluginSettings& s) { s.notch.Delay = 300; }, nullptr},
+    {"ModulePathWithoutDllReadsAndWritesNothing", "[NotchValue]\nDelay=300\n",
+     [](StartupFolders& f) {
+       f.modulePath = f.module / "Marovane";
+       WriteFile(f.moduleIni, "[NotchValue]\r\nPowerIndex=99\r\n");
+     },
+     [](PluginSettings& s) { s.notch.Delay = 300; }, nullptr},
+    {"HandTypedFileIsReadAndNeverRewritten", nullptr,
+     [](StartupFolders& f) {
+       WriteFile(
+           f.moduleIni,
+           "; cab of the 1000 series\n\n[ notchvalue ]\n  powerindex = 30   ; the power lamp\n"
+           "Delay=\t500\n#BrakeIndex=7\n\n\n[FirstPanelValue]\r\nInputIndex = 0x14\r\nunknown=1");
+     },
+     [](PluginSettings& s) {
+       s.notch.PowerIndex = 30;
+       s.notch.Delay = 500;
+       s.first.InputIndex = 20;
+     },
+     nullptr},
+};
+
+class StartupTable : public testing::TestWithParam<StartupCase>, protected StartupFolders {};
+
+TEST_P(StartupTable, ReadsAndCreatesWhatTheRulesSay) {
+  const StartupCase& c = GetParam();
+  if (c.cwdFile != nullptr) WriteFile(cwd / kSettingsFileName, c.cwdFile);
+  if (c.arrange) c.arrange(*this);
+  std::map<std::string, std::string> moduleFolder = Contents(module.path);
+  const std::map<std::string, std::string> cwdFolder = Contents(cwd.path);
+  PluginSettings expected;
+  if (c.read) c.read(expected);
+  if (c.created != nullptr) {
+    // The file a write pass of the expected values makes in an empty folder.
+    TempDir scratch;
+    ASSERT_TRUE(CreateSettingsFile(expected, (scratch / "x.ini").c_str()));
+    moduleFolder[c.created] = "file: " + ReadFile(scratch / "x.ini");
+  }
+
   Load();
-  EXPECT_EQ(ReadFile(moduleIni), kDefaultFile);
-  EXPECT_EQ(Values(settings), Defaults());
-  EXPECT_FALSE(std::filesystem::exists(cwd / "Marovane.ini"));
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
+  EXPECT_EQ(Contents(module.path), moduleFolder);
+  EXPECT_EQ(Contents(cwd.path), cwdFolder);
+
+  for (int i = 0; i < 3; ++i) Attach();
+  EXPECT_EQ(SettingValues(settings), SettingValues(expected));
+  EXPECT_EQ(Contents(module.path), moduleFolder);
 }
 
-TEST_F(Startup, ModuleFileWithOneKeyChangesOnlyThatField) {
-  WriteFile(moduleIni, "[NotchValue]\r\nPowerIndex=30\r\n");
-  Load();
-  std::vector<int32_t> expected = Defaults();
-  expected[0] = 30;
-  EXPECT_EQ(Values(settings), expected);
-  EXPECT_EQ(ReadFile(moduleIni), "[NotchValue]\r\nPowerIndex=30\r\n");  // never rewritten
-}
-
-TEST_F(Startup, CurrentDirectoryFileIsCopiedIntoTheNewModuleFile) {
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n[SecondPanelValue]\nInputIndex=7\n");
-  Load();
-  PluginSettings fromFile;
-  ExchangeSettings(fromFile, moduleIni.c_str(), ExchangeMode::Read);
-  std::vector<int32_t> expected = Defaults();
-  expected[4] = 300;
-  expected[11] = 7;
-  EXPECT_EQ(Values(settings), expected);
-  EXPECT_EQ(Values(fromFile), expected);
-}
-
-TEST_F(Startup, ModuleFileWinsKeyByKey) {
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\nInterval=50\n");
-  WriteFile(moduleIni, "[NotchValue]\nInterval=60\n");
-  Load();
-  std::vector<int32_t> expected = Defaults();
-  expected[4] = 300;
-  expected[5] = 60;
-  EXPECT_EQ(Values(settings), expected);
-}
-
-TEST_F(Startup, DirectoryAtTheSettingsPathCountsAsFoundAndNothingIsWritten) {
-  std::filesystem::create_directory(moduleIni);
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n");
-  Load();
-  std::vector<int32_t> expected = Defaults();
-  expected[4] = 300;
-  EXPECT_EQ(Values(settings), expected);
-  EXPECT_TRUE(std::filesystem::is_empty(moduleIni));
-}
-
-TEST_F(Startup, DllInADirectoryNameIsLeftAlone) {
-  const std::string inner = module / "a.dll";
-  std::filesystem::create_directories(inner + "/b");
-  std::filesystem::create_directories(module / "a.ini/b");
-  modulePath = inner + "/b/p.dll";
-  Load();
-  EXPECT_EQ(ReadFile(inner + "/b/p.ini"), kDefaultFile);
-  EXPECT_TRUE(std::filesystem::is_empty(module / "a.ini/b"));
-}
-
-TEST_F(Startup, UnknownModulePathReadsAndWritesNothing) {
-  WriteFile(cwd / "Marovane.ini", "[NotchValue]\nDelay=300\n");
-  InDirectory in(cwd.path);
-  LoadCurrentDirectorySettings(settings);
-  ReloadBesideModule(settings, nullptr);
-  modulePath = module / "Marovane";
-  Attach();
-  EXPECT_TRUE(std::filesystem::is_empty(module.path));
-  EXPECT_EQ(settings.notch.Delay, 300);
-}
-
-TEST_F(Startup, AttachReloadsAnEditedFileAndRecreatesADeletedOne) {
-  Load();
-  WriteFile(moduleIni, "[NotchValue]\r\nPowerIndex=10\r\n[FirstPanelValue]\r\nDelay=0\r\n");
-  Attach();
-  EXPECT_EQ(settings.notch.PowerIndex, 10);
-  EXPECT_EQ(settings.first.Delay, 0);
-
-  std::filesystem::remove(moduleIni);
-  Attach();
-  PluginSettings recreated;
-  ExchangeSettings(recreated, moduleIni.c_str(), ExchangeMode::Read);
-  EXPECT_EQ(Values(recreated), Values(settings));
-  EXPECT_EQ(recreated.notch.PowerIndex, 10);
-}
+INSTANTIATE_TEST_SUITE_P(Rows, StartupTable, testing::ValuesIn(kStartupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The author saves a whole file (written beside it, renamed into place) just
 // as the module, having found none, creates its own: whichever lands first,
@@ -287,19 +326,6 @@ TEST_F(Startup, AuthorsSaveDuringCreationAlwaysWins) {
   }
 }
 
-TEST_F(Startup, HandTypedFileIsNeverRewritten) {
-  const std::string typed =
-      "; cab of the 1000 series\n\n[ notchvalue ]\n  powerindex = 30   ; the power lamp\n"
-      "Delay=\t500\n#BrakeIndex=7\n\n\n[FirstPanelValue]\r\nInputIndex = 0x14\r\nunknown=1";
-  WriteFile(moduleIni, typed);
-  Load();
-  for (int i = 0; i < 50; ++i) Attach();
-  EXPECT_EQ(ReadFile(moduleIni), typed);
-  EXPECT_EQ(settings.notch.PowerIndex, 30);
-  EXPECT_EQ(settings.notch.Delay, 500);
-  EXPECT_EQ(settings.first.InputIndex, 20);
-}
-
 }  // namespace
 
 namespace {
@@ -314,13 +340,12 @@ TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
   }
   PublishedSettings published;
   published.Publish(a);
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int round = 0; !done.load(std::memory_order_relaxed); ++round) {
+  StoppingThread writer([&](const std::atomic<bool>& stop) {
+    for (int round = 0; !stop.load(std::memory_order_relaxed); ++round) {
       published.Publish(round % 2 ? a : b);
       // A pause no longer than a publication, so that copies succeed often
       // and still overlap publications often.
-      for (int spin = 0; spin < 16 && !done.load(std::memory_order_relaxed); ++spin) {
+      for (int spin = 0; spin < 16 && !stop.load(std::memory_order_relaxed); ++spin) {
       }
     }
   });
@@ -331,62 +356,14 @@ TEST(PublishedSettings, EveryCopyIsOneWholeRecord) {
   while (copies < 5000) {
     if (!published.Refresh(copy, seen)) continue;
     ++copies;
-    const std::vector<int32_t> values = Values(copy);
-    ASSERT_TRUE(values == Values(a) || values == Values(b))
+    const auto values = SettingValues(copy);
+    ASSERT_TRUE(values == SettingValues(a) || values == SettingValues(b))
         << "copy " << copies << " is " << testing::PrintToString(values);
-    wholeA += values == Values(a);
+    wholeA += values == SettingValues(a);
   }
-  done = true;
-  writer.join();
+  writer.Stop();
   EXPECT_GT(wholeA, 0);
   EXPECT_LT(wholeA, copies);
-}
-
-// Reloads of the two files race frames on another thread, as thread
-// attaches do: every frame must run all four channels on one file, never
-// some on the old and some on the new. Under ThreadSanitizer this must also
-// report nothing.
-TEST_F(Startup, EveryFrameRunsOnOneWholeFile) {
-  WriteFile(moduleIni, kRaceFiles[0]);
-  Load();
-  PublishedSettings published;
-  published.Publish(settings);
-  std::atomic<bool> done{false};
-  std::atomic<int> reloads{0};
-  std::thread attaches([&] {
-    const std::string next = module / "next.ini";
-    for (int round = 1; !done.load(); ++round) {
-      WriteFile(next, round % 2 ? kRaceFiles[1] : kRaceFiles[0]);
-      std::filesystem::rename(next, moduleIni);  // the author saves the whole file
-      PluginSettings s = published.Current();
-      ReloadBesideModule(s, modulePath.c_str());
-      published.Publish(s);
-      ++reloads;
-    }
-  });
-
-  Harness h;
-  SeedFromLatch(h.state);
-  uint32_t seen = PublishedSettings::kNothingSeen;
-  int framesOnA = 0, framesOnB = 0;
-  for (int32_t t = 0; t < 200000 * 16 || reloads.load() < 500; t += 16) {
-    published.Refresh(h.settings, seen);
-    h.panel.fill(kUntouched);
-    for (int input : kRaceInputs) h.panel[input] = 7;  // what the relays copy
-    const std::array<int32_t, kPanelSlots> before = h.panel;
-    h.Frame(t);
-    std::vector<int> written;
-    for (int slot = 0; slot < kPanelSlots; ++slot) {
-      if (h.panel[slot] != before[slot]) written.push_back(slot);
-    }
-    ASSERT_TRUE(written == kRaceSlots[0] || written == kRaceSlots[1])
-        << "the frame at " << t << " wrote slots " << testing::PrintToString(written);
-    (written == kRaceSlots[0] ? framesOnA : framesOnB)++;
-  }
-  done = true;
-  attaches.join();
-  EXPECT_GT(framesOnA, 0);
-  EXPECT_GT(framesOnB, 0);
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
-// Throwaway directories, small file helpers, the settings as a list, and the
-// settings file a fresh module writes, for the tests.
+// Throwaway directories, small file helpers, a thread that a failed ASSERT
+// cannot leave running, and the settings file a fresh module writes, for the
+// tests.
 #pragma once
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
-
-#include "settings/plugin_settings.h"
 
 struct TempDir {
   std::filesystem::path path;
@@ -40,6 +42,28 @@ inline std::string ReadFile(const std::string& path) {
   return out.str();
 }
 
+// Every entry under `root`, by its path from there: files with their bytes,
+// and the kind of the rest.
+inline std::map<std::string, std::string> Contents(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_symlink()) {
+      out[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_fifo()) {
+      out[name] = "pipe";
+    } else if (entry.is_directory()) {
+      out[name] = "directory";
+    } else if (access(entry.path().c_str(), R_OK) != 0) {
+      out[name] = "unreadable file";
+    } else {
+      out[name] = "file: " + ReadFile(entry.path().string());
+    }
+  }
+  return out;
+}
+
 // `text` as a UTF-16 little-endian file, byte-order mark first.
 inline std::string Utf16LE(std::u16string_view text) {
   std::string bytes = "\xFF\xFE";
@@ -47,14 +71,27 @@ inline std::string Utf16LE(std::u16string_view text) {
   return bytes;
 }
 
-// The sixteen settings in file order.
-inline std::vector<int32_t> Values(const PluginSettings& s) {
-  std::vector<int32_t> out;
-  for (const SettingRow& row : kSettingRows) out.push_back(ReadRow(s, row));
-  return out;
-}
+// A thread that runs `body(stop)` until `stop` turns true, stopped and
+// joined when it goes out of scope however the scope ends: a failed ASSERT
+// returns from the test at once, and a thread left joinable would end the
+// whole run in std::terminate. Declare it after everything it uses.
+class StoppingThread {
+ public:
+  template <typename Body>
+  explicit StoppingThread(Body body) : thread_([this, body] { body(stop_); }) {}
+  ~StoppingThread() { Stop(); }
+  StoppingThread(const StoppingThread&) = delete;
+  StoppingThread& operator=(const StoppingThread&) = delete;
 
-inline std::vector<int32_t> Defaults() { return Values(PluginSettings{}); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};  // before thread_: set up before it starts
+  std::thread thread_;
+};
 
 // Runs a scope with another current directory.
 struct InDirectory {

@@ -32,12 +32,26 @@ const ReleaseCase kReleaseCases[] = {
     {"EmptyQueueWritesNothing", {}, 1000, 750, 1, kUntouched, {}},
     {"NotYetDueWritesNothing", {{100, 2}}, 849, 750, 1, kUntouched, {{100, 2}}},
     {"ExactlyAsOldAsTheDelayIsDue", {{100, 2}}, 850, 750, 1, 2, {{100, 2}}},
-    // First worked example, both passes.
-    {"WorkedExampleOneFirstPass", {{100, 2}, {150, 3}}, 950, 750, 1, 2, {{150, 3}}},
-    {"WorkedExampleOneSecondPass", {{150, 3}}, 966, 750, 1, 3, {{150, 3}}},
-    // Second worked example: a, b, c all due, delay 0, keep 0.
-    {"WorkedExampleTwoFirstPass", {{0, 'a'}, {0, 'b'}, {0, 'c'}}, 0, 0, 0, 'c', {{0, 'c'}}},
-    {"WorkedExampleTwoSecondPass", {{0, 'c'}}, 0, 0, 0, 'c', {}},
+    // Keep 1: 2 is written and leaves, and 3, due too, slides to the front
+    // behind the position; the next pass writes it and keeps it.
+    {"DueEntryThatSlidForwardWaitsForTheNextPass",
+     {{100, 2}, {150, 3}},
+     950,
+     750,
+     1,
+     2,
+     {{150, 3}}},
+    {"LastEntryIsWrittenAndKeptDownToTheKeepCount", {{150, 3}}, 966, 750, 1, 3, {{150, 3}}},
+    // Keep 0, a, b, c all due: a is written and leaves, b slides to the front
+    // unvisited, c is written and b leaves; the next pass drains c.
+    {"KeepZeroLeavesTheLastEntryVisitedForTheNextPass",
+     {{0, 'a'}, {0, 'b'}, {0, 'c'}},
+     0,
+     0,
+     0,
+     'c',
+     {{0, 'c'}}},
+    {"KeepZeroDrainsTheQueue", {{0, 'c'}}, 0, 0, 0, 'c', {}},
     // Position advances after a removal: value 2 slides to the front, is
     // skipped, and is then removed without ever being written.
     {"SlidEntryIsSkippedAndRemovedUnwritten",
@@ -102,10 +116,11 @@ TEST(TimedChangeQueue, DueEntryIsWrittenOnEveryFrameWhileItStays) {
   }
 }
 
-// The table starts each pass from a fresh queue; here one queue lives
-// through both worked examples, drains to empty and is used again, as a
-// channel's queue is for the life of the module.
-TEST(TimedChangeQueue, OneQueueThroughBothWorkedExamplesAndBeyond) {
+// The table starts each pass from a fresh queue; here one queue goes through
+// the keep-1 and keep-0 passes above in turn, its ring wrapping, drains to
+// empty and is used again, as a channel's queue is for the life of the
+// module.
+TEST(TimedChangeQueue, OneQueueTrimsWrapsDrainsAndIsUsedAgain) {
   TimedChangeQueue q = QueueOf({{100, 2}, {150, 3}});
   int32_t slot = kUntouched;
   q.ReleaseDue(950, 750, 1, slot);

@@ -17,6 +17,7 @@ TEST(Utf, UnitsComeBackAsTheyWent) {
       std::u16string(1, u'\xD800'),         // lone high surrogate
       std::u16string(u"a\xDC00z"),          // lone low surrogate
       std::u16string(u"\xDBFF\xD800"),      // two highs in a row
+      std::u16string(u"\xDC00\xD800"),      // a low, then a high: no pair
   };
   for (const std::u16string& units : cases) {
     const std::optional<std::u16string> back = utf::ToUtf16(utf::ToUtf8(units));
@@ -41,6 +42,11 @@ TEST(Utf, TextThatIsNotWtf8NamesNothing) {
       "\xF4\x90\x80\x80",  // beyond U+10FFFF
       "\xE5\x88",          // a CJK character cut short
       "Sz\xF5\x80\x80\x80",
+      // U+10000 as a surrogate pair written as two three-byte sequences: the
+      // units it would give are those of "\xF0\x90\x80\x80", so a path in
+      // this spelling would name that file under a second name.
+      "\xED\xA0\x80\xED\xB0\x80",
+      "a\xED\xAF\xBF\xED\xBF\xBFz",  // U+10FFFF, the same way, between letters
   };
   for (const char* text : cases) EXPECT_FALSE(utf::ToUtf16(text).has_value()) << text;
 }

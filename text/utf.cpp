@@ -35,6 +35,7 @@ std::string ToUtf8(std::u16string_view units) {
 std::optional<std::u16string> ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
+  bool afterHigh = false;  // the last sequence was a high surrogate of its own
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const int more = lead < 0x80                   ? 0
@@ -53,6 +54,11 @@ std::optional<std::u16string> ToUtf16(std::string_view text) {
     if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF))) {
       return std::nullopt;
     }
+    // A low surrogate of its own right after a high one would spell a pair
+    // that has a four-byte form: the two units it would give belong to that
+    // form alone, so that every sequence of units has one spelling.
+    if (afterHigh && c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
+    afterHigh = c >= 0xD800 && c <= 0xDBFF;
     if (c < 0x10000) {
       out += static_cast<char16_t>(c);
     } else {

@@ -17,7 +17,9 @@ std::string ToUtf8(std::u16string_view units);
 
 // The units the text encodes, or nothing when it is not WTF-8 (a stray
 // continuation byte, an overlong or cut-short sequence, a code point beyond
-// U+10FFFF): a path that is not well formed names no file.
+// U+10FFFF, a surrogate pair written as two three-byte sequences rather than
+// the one four-byte sequence): a path that is not well formed names no file,
+// and no file has two spellings.
 std::optional<std::u16string> ToUtf16(std::string_view text);
 
 }  // namespace utf

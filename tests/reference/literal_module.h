@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "abi/host_abi.h"
+#include "settings/plugin_settings.h"
 
 namespace literal {
 
@@ -40,15 +41,25 @@ struct Settings {
   } relays[2];
 };
 
-// The setting of row `row` of the module's settings table (file order:
-// the six notch settings, then five for each relay).
-inline int32_t& SettingAt(Settings& s, int row) {
-  int32_t* notch[] = {&s.powerIndex, &s.powerKeep,  &s.brakeIndex,
-                      &s.brakeKeep,  &s.notchDelay, &s.notchInterval};
-  if (row < 6) return *notch[row];
-  Settings::Relay& r = s.relays[(row - 6) / 5];
-  int32_t* relay[] = {&r.input, &r.output, &r.keep, &r.delay, &r.interval};
-  return *relay[(row - 6) % 5];
+// The module's settings record as this transcription reads it, field by
+// field name, so that it holds wherever a row of the table stands.
+inline Settings SettingsOf(const PluginSettings& p) {
+  Settings s;
+  s.powerIndex = p.notch.PowerIndex;
+  s.powerKeep = p.notch.PowerSaveDataNumber;
+  s.brakeIndex = p.notch.BrakeIndex;
+  s.brakeKeep = p.notch.BrakeSaveDataNumber;
+  s.notchDelay = p.notch.Delay;
+  s.notchInterval = p.notch.Interval;
+  const PanelValue* relays[] = {&p.first, &p.second};
+  for (int k = 0; k < 2; ++k) {
+    s.relays[k].input = relays[k]->InputIndex;
+    s.relays[k].output = relays[k]->OutputIndex;
+    s.relays[k].keep = relays[k]->SaveDataNumber;
+    s.relays[k].delay = relays[k]->Delay;
+    s.relays[k].interval = relays[k]->Interval;
+  }
+  return s;
 }
 
 struct Relay {
