@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "profile/profile_file.h"
+#include "text/ascii.h"
 #include "tools/explain/findings.h"
 #include "tools/explain/words.h"
 
@@ -21,7 +22,7 @@ size_t Distance(std::string_view a, std::string_view b) {
     for (size_t j = 1; j <= b.size(); ++j) {
       const size_t above = row[j];
       row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                         diagonal + (LowerAscii(a[i - 1]) == LowerAscii(b[j - 1]) ? 0 : 1)});
+                         diagonal + (ascii::Lower(a[i - 1]) == ascii::Lower(b[j - 1]) ? 0 : 1)});
       diagonal = above;
     }
   }
@@ -130,7 +131,7 @@ struct SettingsCheck::State {
     broken.reset();
     // Text after the last ']' is ignored by the reader.
     const std::u16string_view text = line.text;
-    const std::u16string_view after = TrimSpaces(text.substr(text.rfind(u']') + 1));
+    const std::u16string_view after = ascii::Trim(text.substr(text.rfind(u']') + 1));
     if (!after.empty()) {
       Add(line.number, Severity::Error, FindingKind::Header,
           "the text after ']' is ignored: '" + Text(after) +
@@ -168,7 +169,7 @@ struct SettingsCheck::State {
   // "[FirstPanelValue" without its ']': the reader takes it for a key of the
   // section it is in, and the lines below stay in that section.
   void BrokenHeader(const profile::ProfileLine& line) {
-    const std::u16string_view meant = TrimSpaces(line.text.substr(1));
+    const std::u16string_view meant = ascii::Trim(line.text.substr(1));
     std::string where = section >= 0 ? "still belong to " + Bracketed(sections[section])
                                      : std::string("still belong to no section it reads");
     Add(line.number, Severity::Error, FindingKind::Header,
@@ -198,7 +199,7 @@ struct SettingsCheck::State {
       }
       std::vector<std::string_view> here;
       for (const SettingRow& r : kSettingRows) {
-        if (r.section == sectionName) here.push_back(TrimSpaces(std::string_view(r.key)));
+        if (r.section == sectionName) here.push_back(ascii::Trim(std::string_view(r.key)));
       }
       UnknownKey(line, Text(line.name), sectionName, here);
       return;
@@ -243,13 +244,13 @@ struct SettingsCheck::State {
     if (!line.hasEquals) {
       const size_t colon = line.name.find(u':');
       if (colon != std::u16string_view::npos) {
-        const std::u16string_view key = TrimSpaces(line.name.substr(0, colon));
+        const std::u16string_view key = ascii::Trim(line.name.substr(0, colon));
         const int row = AnyRowOf(key);
         if (row >= 0) {
           Add(line.number, Severity::Error, FindingKind::Key,
               "'" + Text(line.text) + "' uses ':' where the file needs '=', so the line is " +
                   "ignored; write " + kSettingRows[row].name + "=" +
-                  Text(TrimSpaces(line.name.substr(colon + 1))));
+                  Text(ascii::Trim(line.name.substr(colon + 1))));
           return;
         }
       }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "profile/profile_file.h"
+#include "text/ascii.h"
 #include "text/utf.h"
 #include "tools/explain/findings.h"
 #include "tools/explain/words.h"
@@ -14,7 +15,7 @@ namespace {
 // ASCII text of a value, lower case; other characters as '?'.
 std::string LowerText(std::u16string_view s) {
   std::string out;
-  for (char16_t c : s) out += c < 0x80 ? LowerAscii(static_cast<char>(c)) : '?';
+  for (char16_t c : s) out += c < 0x80 ? ascii::Lower(static_cast<char>(c)) : '?';
   return out;
 }
 
@@ -45,7 +46,7 @@ std::string WhatToWrite(const SettingRow& row) {
 std::optional<std::string> AsciiOfFullWidth(std::u16string_view value) {
   std::string out;
   bool any = false;
-  for (char16_t c : TrimSpaces(value)) {
+  for (char16_t c : ascii::Trim(value)) {
     if (c >= 0xFF10 && c <= 0xFF19) {
       out += static_cast<char>('0' + (c - 0xFF10));
       any = true;
@@ -89,7 +90,7 @@ Rest ReadRest(std::u16string_view rest) {
       r.fractionDigits += static_cast<char>(rest[i]);
     }
   }
-  r.unit = std::string(TrimSpaces(LowerText(rest.substr(i))));
+  r.unit = std::string(ascii::Trim(std::string_view(LowerText(rest.substr(i)))));
   return r;
 }
 
@@ -169,7 +170,7 @@ void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding enc
       // "Delay==600" means 600; "Delay==" means nothing yet.
       const size_t start = line.value.find_first_not_of(u'=');
       const std::u16string_view meant =
-          start == std::u16string_view::npos ? u"" : TrimSpaces(line.value.substr(start));
+          start == std::u16string_view::npos ? u"" : ascii::Trim(line.value.substr(start));
       add(Severity::Error,
           "one '=' too many: " + reads + ", as the value starts with '='; " +
               (meant.empty() ? WhatToWrite(r) : "write " + field + "=" + Text(meant)));
@@ -190,7 +191,7 @@ void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding enc
     return;
   }
   const std::u16string_view restText = line.value.substr(reading.end);
-  const std::u16string_view rest = TrimSpaces(restText);
+  const std::u16string_view rest = ascii::Trim(restText);
   if (rest.empty()) {
     SubFrame(line, r, field, value, findings);
     return;

@@ -78,18 +78,6 @@ std::string Shown(std::u16string_view units, profile::Encoding encoding, size_t 
   return out;
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::u16string_view TrimSpaces(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-  return s;
-}
-
 std::string Bracketed(std::string_view section) {
   std::string out = "[";
   return out.append(section).append("]");

@@ -34,13 +34,4 @@ std::string Shown(std::u16string_view units, profile::Encoding encoding, size_t 
 // "[name]".
 std::string Bracketed(std::string_view section);
 
-// An ASCII letter in lower case; anything else as it is.
-inline char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Text without the spaces and tabs around it.
-std::string_view TrimSpaces(std::string_view s);
-std::u16string_view TrimSpaces(std::u16string_view s);
-
 }  // namespace explain
