@@ -10,6 +10,11 @@
 
 #include "settings/plugin_settings.h"
 
+// The frame period the tools draw and advise with, ms: a simulator running
+// at about 60 frames a second. A change shows up to one frame later than
+// its delay says.
+inline constexpr int32_t kFramePeriod = 16;
+
 enum class ChannelKind { Notch, Relay };
 
 struct ChannelView {

@@ -6,6 +6,7 @@
 #include "profile/profile_file.h"
 #include "text/ascii.h"
 #include "text/utf.h"
+#include "tools/explain/channel_view.h"
 #include "tools/explain/findings.h"
 #include "tools/explain/words.h"
 

@@ -1,6 +1,6 @@
-// Small pieces of the words the tools show authors, in one place: times in
-// seconds, a file's text as the characters it holds, and the frame period
-// the tools take for a simulator's frames. Pure; they allocate.
+// Small pieces of the words the tools show authors: times in seconds, a
+// file's text as the characters it holds, a section's name in brackets.
+// Pure; they allocate.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +11,6 @@
 #include "profile/profile_file.h"
 
 namespace explain {
-
-// The frame period the tools draw and advise with, ms: a simulator running
-// at about 60 frames a second.
-inline constexpr int32_t kFramePeriod = 16;
-
-// A settings file is a few hundred bytes. Past this many, the tools take a
-// file for something else: the stand's "expect file", the system's own
-// reading beside the check, and the preview page read no larger one.
-inline constexpr size_t kLargestSettingsFile = 1 << 20;
 
 // Milliseconds as seconds, without trailing zeros: 1500 -> "1.5", 2000 -> "2".
 std::string Seconds(int64_t ms);
