@@ -18,6 +18,7 @@ inline constexpr int32_t kFramePeriod = 16;
 enum class ChannelKind { Notch, Relay };
 
 struct ChannelView {
+  int index;         // which channel: 0 to 3, in frame order
   const char* name;  // "power notch", "brake notch", "first relay", "second relay"
   ChannelKind kind;
   const char* source;  // notches: "power handle", "brake handle"; relays: null

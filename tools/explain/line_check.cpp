@@ -7,6 +7,7 @@
 #include "profile/profile_file.h"
 #include "text/ascii.h"
 #include "tools/explain/findings.h"
+#include "tools/explain/messages.h"
 #include "tools/explain/words.h"
 
 namespace explain {
@@ -54,20 +55,8 @@ std::vector<std::string_view> Sections() {
   return out;
 }
 
-// "a, b and c"; with `bracketed`, "[a], [b] and [c]".
-std::string List(const std::vector<std::string_view>& names, bool bracketed = true) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    out += (i == 0                  ? ""
-            : i + 1 == names.size() ? " and "
-                                    : ", ") +
-           (bracketed ? Bracketed(names[i]) : std::string(names[i]));
-  }
-  return out;
-}
-
-// Where a key of the file is read: "[FirstPanelValue] and [SecondPanelValue]".
-std::string SectionsOfKey(std::u16string_view key) {
+// The sections in which a key of the file is read.
+std::vector<std::string_view> SectionsOfKey(std::u16string_view key) {
   std::vector<std::string_view> in;
   for (const SettingRow& row : kSettingRows) {
     if (profile::SameName(key, row.key) &&
@@ -75,7 +64,7 @@ std::string SectionsOfKey(std::u16string_view key) {
       in.push_back(row.section);
     }
   }
-  return List(in);
+  return in;
 }
 
 // The row of a key of the file in any section, or -1.
@@ -115,11 +104,8 @@ struct SettingsCheck::State {
       return;
     }
     if (section == kNone) {
-      const std::string in = SectionsOfKey(line.name);
       Add(line.number, Severity::Error, FindingKind::OutsideSection,
-          "'" + Text(line.text) + "' comes before the first [section], so it is ignored" +
-              (in.empty() ? "; remove it, or put it under the section it belongs to"
-                          : ": put it under " + in));
+          message::BeforeFirstSection(Text(line.text), SectionsOfKey(line.name)));
       return;
     }
     if (section == kIgnored) return;  // said at the section's header
@@ -133,19 +119,14 @@ struct SettingsCheck::State {
     const std::u16string_view text = line.text;
     const std::u16string_view after = ascii::Trim(text.substr(text.rfind(u']') + 1));
     if (!after.empty()) {
-      Add(line.number, Severity::Error, FindingKind::Header,
-          "the text after ']' is ignored: '" + Text(after) +
-              "' is lost; put it on a line of its own below the header");
+      Add(line.number, Severity::Error, FindingKind::Header, message::TextAfterHeader(Text(after)));
     }
     for (size_t i = 0; i < sections.size(); ++i) {
       if (!profile::SameName(line.name, sections[i])) continue;
       if (seenSection[i] != 0) {
         section = kIgnored;
         Add(line.number, Severity::Error, FindingKind::Section,
-            Bracketed(sections[i]) + " appears again (first on line " +
-                std::to_string(seenSection[i]) +
-                "): only the first is read, so the keys below this one are ignored; move them "
-                "into the first");
+            message::SectionAgain(sections[i], seenSection[i]));
         return;
       }
       seenSection[i] = line.number;
@@ -158,29 +139,18 @@ struct SettingsCheck::State {
       return;
     }
     const std::string shown = Text(line.name);
-    std::string message = "unknown section [" + shown +
-                          "]: its keys are ignored (the module reads " + List(sections) + ")";
-    if (const auto near = Nearest(shown, sections)) {
-      message += "; did you mean " + Bracketed(*near) + "?";
-    }
-    Add(line.number, Severity::Error, FindingKind::Section, message);
+    Add(line.number, Severity::Error, FindingKind::Section,
+        message::UnknownSection(shown, sections, Nearest(shown, sections).value_or("")));
   }
 
   // "[FirstPanelValue" without its ']': the reader takes it for a key of the
   // section it is in, and the lines below stay in that section.
   void BrokenHeader(const profile::ProfileLine& line) {
     const std::u16string_view meant = ascii::Trim(line.text.substr(1));
-    std::string where = section >= 0 ? "still belong to " + Bracketed(sections[section])
-                                     : std::string("still belong to no section it reads");
     Add(line.number, Severity::Error, FindingKind::Header,
-        "'" + Text(line.text) + "' lacks its closing ']', so it is no section header and the " +
-            "lines below " + where + "; write [" + Text(meant) + "]");
+        message::HeaderWithoutBracket(Text(line.text), section >= 0 ? sections[section] : "",
+                                      Text(meant)));
     broken = BrokenHeaderAt{line.number, std::u16string(meant)};
-  }
-
-  // The note for a key line below a header that lacks its ']'.
-  std::string BelowBroken() const {
-    return broken ? " (the header on line " + std::to_string(broken->line) + " lacks its ']')" : "";
   }
 
   void Key(const profile::ProfileLine& line) {
@@ -205,12 +175,9 @@ struct SettingsCheck::State {
       return;
     }
     const SettingRow& r = kSettingRows[row];
-    const std::string field = r.name;
     if (seenKey[row] != 0) {
       Add(line.number, Severity::Error, FindingKind::Key,
-          field + " appears again in " + Bracketed(sectionName) + " (first on line " +
-              std::to_string(seenKey[row]) +
-              "): only the first is read; remove this line or change the first");
+          message::KeyAgain(r.name, sectionName, seenKey[row]));
       return;
     }
     seenKey[row] = line.number;
@@ -220,8 +187,8 @@ struct SettingsCheck::State {
       const int meantRow = RowIn(broken->section, line.name);
       if (meantRow >= 0 && meantRow != row) {
         Add(line.number, Severity::Error, FindingKind::Key,
-            field + " is read here as " + Bracketed(sectionName) + "'s, not " +
-                Bracketed(kSettingRows[meantRow].section) + "'s" + BelowBroken());
+            message::ReadInWrongSection(r.name, sectionName, kSettingRows[meantRow].section,
+                                        broken->line));
       }
     }
     CheckValue(line, row, reader.encoding(), file, findings);
@@ -248,28 +215,21 @@ struct SettingsCheck::State {
         const int row = AnyRowOf(key);
         if (row >= 0) {
           Add(line.number, Severity::Error, FindingKind::Key,
-              "'" + Text(line.text) + "' uses ':' where the file needs '=', so the line is " +
-                  "ignored; write " + kSettingRows[row].name + "=" +
-                  Text(ascii::Trim(line.name.substr(colon + 1))));
+              message::ColonForEquals(Text(line.text), kSettingRows[row].name,
+                                      Text(ascii::Trim(line.name.substr(colon + 1)))));
           return;
         }
       }
     }
-    const std::string in = SectionsOfKey(line.name);
+    const std::vector<std::string_view> in = SectionsOfKey(line.name);
     if (!in.empty()) {
       Add(line.number, Severity::Error, FindingKind::Key,
-          name + " is not read in " + Bracketed(sectionName) +
-              ", so it is ignored: it belongs in " + in + BelowBroken());
+          message::KeyOfOtherSections(name, sectionName, in, broken ? broken->line : 0));
       return;
     }
-    std::string message = "unknown key '" + name + "' in " + Bracketed(sectionName) + " is ignored";
-    if (const auto near = Nearest(name, here)) {
-      message += "; did you mean " + std::string(*near) + "? Write " + std::string(*near) + "=" +
-                 (line.hasEquals ? Text(line.value) : std::string("N"));
-    } else {
-      message += "; the keys of " + Bracketed(sectionName) + " are " + List(here, false);
-    }
-    Add(line.number, Severity::Error, FindingKind::Key, message);
+    Add(line.number, Severity::Error, FindingKind::Key,
+        message::UnknownKey(name, sectionName, Nearest(name, here).value_or(""),
+                            line.hasEquals ? Text(line.value) : "", here));
   }
 
   static constexpr int kNone = -1;     // before the first header

@@ -8,6 +8,7 @@
 #include "text/utf.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/findings.h"
+#include "tools/explain/messages.h"
 #include "tools/explain/words.h"
 
 namespace explain {
@@ -22,25 +23,6 @@ std::string LowerText(std::u16string_view s) {
 
 bool IsTime(const SettingRow& row) {
   return row.kind == SettingKind::Delay || row.kind == SettingKind::Interval;
-}
-
-// What to write for a row when the line gives no usable number.
-std::string WhatToWrite(const SettingRow& row) {
-  const std::string f = row.name;
-  switch (row.kind) {
-    case SettingKind::Slot:
-      return "write " + f + "=N with N the panel slot, 0 to 255, or " + f + "=999 for off";
-    case SettingKind::Keep:
-      return "write " + f + "=" + std::to_string(row.defaultValue) +
-             " or another count of changes to keep (-1 keeps all)";
-    case SettingKind::Delay:
-      return "write " + f + "=" + std::to_string(row.defaultValue) +
-             " or another delay in milliseconds";
-    case SettingKind::Interval:
-      return "write " + f + "=" + std::to_string(row.defaultValue) +
-             " or another interval in milliseconds";
-  }
-  return "";
 }
 
 // Digits typed with an input method for East Asian text: U+FF10 to U+FF19.
@@ -133,14 +115,11 @@ int64_t MillisecondsOf(int32_t whole, const std::string& fraction) {
 }
 
 // A delay or interval shorter than one frame, but not 0: a slip of unit.
-void SubFrame(const profile::ProfileLine& line, const SettingRow& r, const std::string& field,
-              int32_t value, FindingList& findings) {
+void SubFrame(const profile::ProfileLine& line, const SettingRow& r, int32_t value,
+              FindingList& findings) {
   if (!IsTime(r) || value <= 0 || value >= kFramePeriod) return;
   findings.Add(line.number, Severity::Warning, FindingKind::Value,
-               field + " " + std::to_string(value) + " is shorter than one frame (about " +
-                   std::to_string(kFramePeriod) + " ms): " + field + " is in milliseconds; for " +
-                   std::to_string(value) + " s write " + field + "=" +
-                   std::to_string(value * 1000));
+               message::ShorterThanFrame(r, value, kFramePeriod));
 }
 
 }  // namespace
@@ -148,7 +127,6 @@ void SubFrame(const profile::ProfileLine& line, const SettingRow& r, const std::
 void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding encoding,
                 CheckedFile& file, FindingList& findings) {
   const SettingRow& r = kSettingRows[row];
-  const std::string field = r.name;
   auto Text = [&](std::u16string_view units) { return Shown(units, encoding); };
   auto add = [&](Severity severity, std::string message) {
     findings.Add(line.number, severity, FindingKind::Value, std::move(message));
@@ -157,96 +135,69 @@ void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding enc
   const int32_t held = value;
   if (!line.hasEquals || line.value.empty()) {
     file.lines[row] = 0;  // the value held stays
-    add(Severity::Warning, field + (line.hasEquals ? " has no value" : " has no '='") +
-                               ", so it keeps the value it holds (" + std::to_string(held) + "); " +
-                               WhatToWrite(r));
+    add(Severity::Warning, message::NoValue(r, line.hasEquals, held));
     return;
   }
   const profile::IntReading reading = profile::ReadInt(line.value);
   value = reading.value;
   const std::string written = Text(line.value);
-  const std::string reads = field + "=" + written + " reads as " + std::to_string(value);
   if (!reading.digits) {
     if (line.value.front() == u'=') {
       // "Delay==600" means 600; "Delay==" means nothing yet.
       const size_t start = line.value.find_first_not_of(u'=');
       const std::u16string_view meant =
           start == std::u16string_view::npos ? u"" : ascii::Trim(line.value.substr(start));
-      add(Severity::Error,
-          "one '=' too many: " + reads + ", as the value starts with '='; " +
-              (meant.empty() ? WhatToWrite(r) : "write " + field + "=" + Text(meant)));
+      add(Severity::Error, message::EqualsTooMany(r, written, value, Text(meant)));
     } else if (const std::optional<std::string> ascii =
                    AsciiOfFullWidth(Characters(line.value, encoding))) {
-      add(Severity::Error, reads + ": its digits are full-width ones, which the module does not " +
-                               "read; write " + field + "=" + *ascii + " in ASCII digits");
+      add(Severity::Error, message::FullWidthDigits(r, written, value, *ascii));
     } else {
-      add(Severity::Error,
-          field + "=" + written + " holds no number, so it reads as 0; " + WhatToWrite(r));
+      add(Severity::Error, message::NoNumber(r, written));
     }
     return;
   }
   if (reading.wrapped) {
-    add(Severity::Error, Text(line.value.substr(0, reading.end)) + " does not fit in 32 bits, so " +
-                             field + " reads as " + std::to_string(value) +
-                             "; write a number from -2147483648 to 2147483647");
+    add(Severity::Error, message::Wrapped(r, Text(line.value.substr(0, reading.end)), value));
     return;
   }
   const std::u16string_view restText = line.value.substr(reading.end);
   const std::u16string_view rest = ascii::Trim(restText);
   if (rest.empty()) {
-    SubFrame(line, r, field, value, findings);
+    SubFrame(line, r, value, findings);
     return;
   }
   // "0X1F": hexadecimal needs a lower-case x.
   if ((rest.front() == u'X') && reading.end >= 1 && line.value[reading.end - 1] == u'0' &&
       rest.size() > 1) {
-    add(Severity::Error, reads + ": hexadecimal needs a lower-case x; write " + field + "=0x" +
-                             Text(rest.substr(1)));
+    add(Severity::Error, message::UpperCaseHex(r, written, value, Text(rest.substr(1))));
     return;
   }
   if (rest.front() == u';' || rest.front() == u'#') {
-    add(Severity::Warning, "the text after the number is part of the value (the file has no " +
-                               std::string("comments); ") + field + " reads as " +
-                               std::to_string(value) +
-                               " only because reading stops there; put the note on a line of "
-                               "its own");
+    add(Severity::Warning, message::NoteInValue(r, value));
     return;
   }
   const Rest after = ReadRest(restText);
   if (IsTime(r) && IsSeconds(after.unit)) {
     const int64_t ms = MillisecondsOf(value, after.fractionDigits);
-    add(Severity::Error, reads + " (milliseconds), not " + Seconds(ms) + " seconds: " + field +
-                             " is in milliseconds; write " + field + "=" + std::to_string(ms));
+    add(Severity::Error, message::SecondsForMilliseconds(r, written, value, ms));
     return;
   }
   if (after.fraction && !AllZeros(after.fractionDigits)) {
-    std::string advice = "write a whole number";
-    if (IsTime(r) && IsMilliseconds(after.unit)) {
-      advice += " of milliseconds";
-    } else if (IsTime(r)) {
-      advice += " of milliseconds: for " + written + " s, " + field + "=" +
-                std::to_string(MillisecondsOf(value, after.fractionDigits));
-    }
     add(Severity::Error,
-        reads + ": the module reads whole numbers only and drops the part after '.'; " + advice);
+        message::Fraction(r, written, value, IsTime(r) && IsMilliseconds(after.unit),
+                          IsTime(r) ? MillisecondsOf(value, after.fractionDigits) : -1));
     return;
   }
   if ((after.unit.empty() && after.fraction) || (IsTime(r) && IsMilliseconds(after.unit))) {
-    add(Severity::Warning, reads + ", as meant, but " +
-                               (after.unit.empty() ? std::string("the '.' is not needed")
-                                                   : "the unit is not written: " + field +
-                                                         " is always in milliseconds") +
-                               "; write " + field + "=" + std::to_string(value));
+    add(Severity::Warning, after.unit.empty() ? message::PointNotNeeded(r, written, value)
+                                              : message::UnitNotNeeded(r, written, value));
     return;
   }
   if (Separated(restText)) {
-    add(Severity::Error,
-        reads + ": reading stops at the separator; write the whole number " + "without separators");
+    add(Severity::Error, message::Separator(r, written, value));
     return;
   }
-  add(Severity::Error, "the text after the number is ignored: " + reads + "; if " +
-                           std::to_string(value) + " is meant, write " + field + "=" +
-                           std::to_string(value) + ", else " + WhatToWrite(r));
+  add(Severity::Error, message::TextAfterNumber(r, written, value));
 }
 
 }  // namespace explain

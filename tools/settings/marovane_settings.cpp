@@ -12,6 +12,7 @@
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
 #include "tools/explain/channel_view.h"
+#include "tools/explain/messages.h"
 #include "tools/explain/settings_check.h"
 #include "tools/settings/settings_files.h"
 
@@ -187,27 +188,14 @@ int Dump(const std::vector<std::string>& files) {
   return 0;
 }
 
-const char* Meaning(SettingKind kind) {
-  switch (kind) {
-    case SettingKind::Slot:
-      return "panel slot, 0 to 255 (anything else: off)";
-    case SettingKind::Keep:
-      return "keep count (-1: keep all)";
-    case SettingKind::Delay:
-      return "delay, ms";
-    case SettingKind::Interval:
-      return "sampling interval, ms (0 or less: every frame)";
-  }
-  return "";
-}
-
 int Table() {
   std::printf(
       "| # | Section | Key, as the module writes it | What it is | Default |\n"
       "|---|---|---|---|---|\n");
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
-    std::printf("| %d | `%s` | `%s` | %s | %d |\n", i + 1, row.section, row.key, Meaning(row.kind),
+    std::printf("| %d | `%s` | `%s` | %s | %d |\n", i + 1, row.section, row.key,
+                explain::message::KindMeaning(row.kind).c_str(),
                 static_cast<int>(row.defaultValue));
   }
   return 0;

@@ -1,0 +1,105 @@
+// Every sentence the settings check and the settings report say to an
+// author, one function each, with the values it names as arguments: key and
+// section names come from the settings table, the author's own text comes
+// already shown (Shown). To say them in another language is to write these
+// bodies again. Pure; they allocate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "settings/plugin_settings.h"
+
+namespace explain::message {
+
+// --- What each kind of setting holds -------------------------------------
+
+// "delay, ms": what a setting of this kind holds, with its unit, as the key
+// table of the documentation says it.
+std::string KindMeaning(SettingKind kind);
+
+// "write a whole number: the delay, ms (the default is 750)": what to write for
+// a row when the line gives no number the check can read.
+std::string WholeNumberFor(const SettingRow& row);
+
+// --- Lines ---------------------------------------------------------------
+
+// A line before the first header; `sections` are the sections the key of
+// the line belongs in (none for a key the module does not know).
+std::string BeforeFirstSection(std::string_view line,
+                               const std::vector<std::string_view>& sections);
+std::string TextAfterHeader(std::string_view after);
+std::string SectionAgain(std::string_view section, int64_t firstLine);
+// `nearest`: the section the name is likely a typo of, or empty.
+std::string UnknownSection(std::string_view name, const std::vector<std::string_view>& sections,
+                           std::string_view nearest);
+// `stillIn`: the section the lines below stay in, or empty for none read.
+std::string HeaderWithoutBracket(std::string_view line, std::string_view stillIn,
+                                 std::string_view meant);
+// The note on a key line below a header that lacks its ']'.
+std::string BelowBrokenHeader(int64_t headerLine);
+std::string KeyAgain(std::string_view key, std::string_view section, int64_t firstLine);
+std::string ReadInWrongSection(std::string_view key, std::string_view section,
+                               std::string_view meantSection, int64_t headerLine);
+std::string ColonForEquals(std::string_view line, std::string_view key, std::string_view value);
+std::string KeyOfOtherSections(std::string_view key, std::string_view section,
+                               const std::vector<std::string_view>& belongsIn,
+                               int64_t brokenHeaderLine);
+// `nearest`: the key the name is likely a typo of, with `value` to write for
+// it (empty: "N"); else `keys`, the keys of the section.
+std::string UnknownKey(std::string_view name, std::string_view section, std::string_view nearest,
+                       std::string_view value, const std::vector<std::string_view>& keys);
+
+// --- Values ----------------------------------------------------------------
+
+std::string NoValue(const SettingRow& row, bool hasEquals, int32_t held);
+std::string EqualsTooMany(const SettingRow& row, std::string_view written, int32_t reads,
+                          std::string_view meant);
+std::string FullWidthDigits(const SettingRow& row, std::string_view written, int32_t reads,
+                            std::string_view ascii);
+std::string NoNumber(const SettingRow& row, std::string_view written);
+std::string Wrapped(const SettingRow& row, std::string_view number, int32_t reads);
+std::string UpperCaseHex(const SettingRow& row, std::string_view written, int32_t reads,
+                         std::string_view digits);
+std::string NoteInValue(const SettingRow& row, int32_t reads);
+std::string SecondsForMilliseconds(const SettingRow& row, std::string_view written, int32_t reads,
+                                   int64_t ms);
+// A fraction: `ms` is what it means in seconds, for a delay or an interval
+// written without a unit; -1 for any other.
+std::string Fraction(const SettingRow& row, std::string_view written, int32_t reads,
+                     bool milliseconds, int64_t ms);
+std::string PointNotNeeded(const SettingRow& row, std::string_view written, int32_t reads);
+std::string UnitNotNeeded(const SettingRow& row, std::string_view written, int32_t reads);
+std::string Separator(const SettingRow& row, std::string_view written, int32_t reads);
+std::string TextAfterNumber(const SettingRow& row, std::string_view written, int32_t reads);
+std::string ShorterThanFrame(const SettingRow& row, int32_t value, int32_t framePeriod);
+
+// --- Channels --------------------------------------------------------------
+
+std::string RelayHalfOff(std::string_view channel, const SettingRow& bad, int32_t badValue,
+                         const SettingRow& good, int32_t goodValue);
+std::string SlotOutside(std::string_view channel, const SettingRow& slot, int32_t value);
+std::string CopiesOntoItself(std::string_view channel, const SettingRow& output, int32_t slot);
+std::string NegativeDelay(const SettingRow& delay, int32_t value);
+std::string IntervalLongerThanDelay(std::string_view channel, const SettingRow& interval,
+                                    int32_t intervalValue, const SettingRow& delay,
+                                    int32_t delayValue, int64_t step, int64_t lagMin,
+                                    int64_t lagMax);
+std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value);
+std::string SameOutputSlot(std::string_view first, std::string_view later, int32_t slot);
+// `slots`: the names of the slot settings that turn a channel on.
+std::string EveryChannelOff(const std::vector<std::string_view>& notchSlots,
+                            const std::vector<std::string_view>& relaySlots);
+
+// "power handle -> slot 7: 0.5-0.8 s late, updates every 300 ms".
+std::string ChannelOn(std::string_view from, int32_t output, int64_t lagMin, int64_t lagMax,
+                      int64_t step);
+// "off: BrakeIndex 300 names no panel slot (0 to 255)"; `bad` holds the
+// settings that name none (one or two), with their values.
+std::string ChannelOff(const std::vector<std::pair<std::string_view, int32_t>>& bad);
+std::string SlotName(int32_t slot);
+
+}  // namespace explain::message
