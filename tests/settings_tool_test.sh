@@ -71,6 +71,9 @@ grep -q kept existing.ini || { echo "FAILED: write replaced existing.ini without
 run 0 "" write --force existing.ini
 run 0 "^NotchValue/PowerIndex = 999$" dump existing.ini
 run 2 "cannot write nowhere/x.ini: its folder does not exist" write nowhere/x.ini
+run 2 "--codepage abc is no code page number; give one such as 932" check --codepage abc typo.ini
+run 2 "code page 99999 is not one this system can decode" report --codepage 99999 typo.ini
+run 2 "--codepage needs a code page number" check typo.ini --codepage
 
 # write --force replaces a regular file only, by a name of its own beside it:
 # an unrelated k.ini.new stays, the mode stays; a folder, a read-only file, a

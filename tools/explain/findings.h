@@ -32,10 +32,22 @@ class FindingList {
   std::array<Severity, static_cast<size_t>(FindingKind::kCount)> worstLeftOut_{};
 };
 
+// A file's text as the check reads and shows it: how its code units become
+// characters, and which line first showed a byte no decoding could read.
+struct FileText {
+  profile::Encoding encoding = profile::Encoding::Bytes;  // known from the first bytes
+  ByteDecoder decode;
+  int line = 0;              // the line being checked
+  int firstLineOfBytes = 0;  // the first line a finding showed a byte on, by number
+  std::u16string Characters(std::u16string_view units) const;
+  // Units as a finding shows them (Shown).
+  std::string Shown(std::u16string_view units);
+};
+
 // The findings about the value on a line of a known key (kSettingRows[row]),
 // and the value the module reads from it, into `file`.
-void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding encoding,
-                CheckedFile& file, FindingList& findings);
+void CheckValue(const profile::ProfileLine& line, int row, FileText& text, CheckedFile& file,
+                FindingList& findings);
 
 // What the values of `file` do together, channel by channel; each finding
 // names a line of the file.

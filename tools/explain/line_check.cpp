@@ -77,21 +77,34 @@ int AnyRowOf(std::u16string_view key) {
 
 }  // namespace
 
+std::u16string FileText::Characters(std::u16string_view units) const {
+  return explain::Characters(units, encoding, decode);
+}
+
+std::string FileText::Shown(std::u16string_view units) {
+  const std::u16string characters = Characters(units);
+  if (firstLineOfBytes == 0 && HoldsBytes(characters)) firstLineOfBytes = line;
+  return explain::Shown(characters);
+}
+
 struct SettingsCheck::State {
-  State(const PluginSettings& before)
+  State(const PluginSettings& before, ByteDecoder decode)
       : reader([this](const profile::ProfileLine& line) { Line(line); }) {
     file.settings = before;
+    text.decode = std::move(decode);
     sections = Sections();
     seenSection.assign(sections.size(), 0);
   }
 
-  std::string Text(std::u16string_view units) const { return Shown(units, reader.encoding()); }
+  std::string Text(std::u16string_view units) { return text.Shown(units); }
 
   void Add(int line, Severity severity, FindingKind kind, std::string message) {
     findings.Add(line, severity, kind, std::move(message));
   }
 
   void Line(const profile::ProfileLine& line) {
+    text.encoding = reader.encoding();
+    text.line = line.number;
     if (line.header) {
       Header(line);
       return;
@@ -191,7 +204,7 @@ struct SettingsCheck::State {
                                         broken->line));
       }
     }
-    CheckValue(line, row, reader.encoding(), file, findings);
+    CheckValue(line, row, text, file, findings);
   }
 
   // The row of `key` in the section named `sectionName` of the file, or -1.
@@ -240,6 +253,7 @@ struct SettingsCheck::State {
   };
 
   profile::LineReader reader;
+  FileText text;
   CheckedFile file;
   FindingList findings;
   std::vector<std::string_view> sections;
@@ -249,8 +263,8 @@ struct SettingsCheck::State {
   std::optional<BrokenHeaderAt> broken;  // the last header, if it lacks its ']'
 };
 
-SettingsCheck::SettingsCheck(const PluginSettings& before)
-    : state_(std::make_unique<State>(before)) {}
+SettingsCheck::SettingsCheck(const PluginSettings& before, ByteDecoder decode)
+    : state_(std::make_unique<State>(before, std::move(decode))) {}
 
 SettingsCheck::~SettingsCheck() = default;
 
@@ -259,13 +273,18 @@ void SettingsCheck::Feed(std::string_view bytes) { state_->reader.Feed(bytes); }
 CheckedFile SettingsCheck::Finish() {
   state_->reader.Finish();
   AddChannelFindings(state_->file, state_->findings);
+  if (state_->text.firstLineOfBytes != 0 && !state_->text.decode) {
+    state_->findings.Add(state_->text.firstLineOfBytes, Severity::Note, FindingKind::File,
+                         message::BytesNotUtf8());
+  }
   CheckedFile file = std::move(state_->file);
   file.findings = std::move(state_->findings).Sorted();
   return file;
 }
 
-CheckedFile CheckSettingsText(std::string_view bytes, const PluginSettings& before) {
-  SettingsCheck check(before);
+CheckedFile CheckSettingsText(std::string_view bytes, const PluginSettings& before,
+                              ByteDecoder decode) {
+  SettingsCheck check(before, std::move(decode));
   check.Feed(bytes);
   return check.Finish();
 }

@@ -138,6 +138,12 @@ std::string UnknownKey(std::string_view name, std::string_view section, std::str
   return out + "; the keys of " + Bracketed(section) + " are " + List(keys, false);
 }
 
+std::string BytesNotUtf8() {
+  return "bytes that are not UTF-8 are shown by their number, as <0x82>: if the file was saved "
+         "in a code page, name it to see the characters typed (marovane-settings check "
+         "--codepage 932 for Japanese Shift-JIS, 1252 for Western European)";
+}
+
 std::string NoValue(const SettingRow& row, bool hasEquals, int32_t held) {
   return Name(row) + (hasEquals ? " has no value" : " has no '='") +
          ", so it keeps the value it holds (" + Number(held) + "); " + WholeNumberFor(row);

@@ -53,6 +53,9 @@ std::string KeyOfOtherSections(std::string_view key, std::string_view section,
 std::string UnknownKey(std::string_view name, std::string_view section, std::string_view nearest,
                        std::string_view value, const std::vector<std::string_view>& keys);
 
+// A note on the first line whose finding shows a byte by its number.
+std::string BytesNotUtf8();
+
 // --- Values ----------------------------------------------------------------
 
 std::string NoValue(const SettingRow& row, bool hasEquals, int32_t held);

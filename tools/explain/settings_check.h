@@ -16,7 +16,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +48,19 @@ struct CheckedFile {
   std::vector<Finding> findings;           // in line order
 };
 
+// How the bytes of an 8-bit file that are not UTF-8 become the characters
+// the author typed: the code page the file was saved in, decoded by the
+// system (tools/common/code_page.h) or the browser. Nothing when the bytes
+// are not text in that page. The check shows a file's own text in its
+// findings as the author typed it: a UTF-16 file's characters, an 8-bit
+// file's as UTF-8 where they are that, else through the decoder, else each
+// byte that is no UTF-8 by its number (<0x82>).
+using ByteDecoder = std::function<std::optional<std::u16string>(std::string_view bytes)>;
+
 // Checks a file whose bytes come piece by piece, read over `before`.
 class SettingsCheck {
  public:
-  explicit SettingsCheck(const PluginSettings& before = {});
+  explicit SettingsCheck(const PluginSettings& before = {}, ByteDecoder decode = {});
   ~SettingsCheck();
   SettingsCheck(const SettingsCheck&) = delete;
   SettingsCheck& operator=(const SettingsCheck&) = delete;
@@ -64,7 +75,8 @@ class SettingsCheck {
 };
 
 // Checks the file with these bytes, read over `before`.
-CheckedFile CheckSettingsText(std::string_view bytes, const PluginSettings& before = {});
+CheckedFile CheckSettingsText(std::string_view bytes, const PluginSettings& before = {},
+                              ByteDecoder decode = {});
 
 // 0 when there is no warning or error, 1 when there are warnings only, 2
 // when there is an error.

@@ -45,17 +45,6 @@ std::optional<std::string> AsciiOfFullWidth(std::u16string_view value) {
   return out;
 }
 
-// The characters of a line: an 8-bit file's bytes decoded as UTF-8 where
-// they are that, else as they are.
-std::u16string Characters(std::u16string_view units, profile::Encoding encoding) {
-  if (encoding == profile::Encoding::Bytes) {
-    std::string bytes;
-    for (char16_t c : units) bytes += static_cast<char>(c);
-    if (std::optional<std::u16string> decoded = utf::ToUtf16(bytes)) return *decoded;
-  }
-  return std::u16string(units);
-}
-
 // What follows a number on a value line, read as an author would mean it:
 // a fraction (".5"), a unit ("ms", "s"), or something else.
 struct Rest {
@@ -124,10 +113,10 @@ void SubFrame(const profile::ProfileLine& line, const SettingRow& r, int32_t val
 
 }  // namespace
 
-void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding encoding,
-                CheckedFile& file, FindingList& findings) {
+void CheckValue(const profile::ProfileLine& line, int row, FileText& text, CheckedFile& file,
+                FindingList& findings) {
   const SettingRow& r = kSettingRows[row];
-  auto Text = [&](std::u16string_view units) { return Shown(units, encoding); };
+  auto Text = [&](std::u16string_view units) { return text.Shown(units); };
   auto add = [&](Severity severity, std::string message) {
     findings.Add(line.number, severity, FindingKind::Value, std::move(message));
   };
@@ -149,7 +138,7 @@ void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding enc
           start == std::u16string_view::npos ? u"" : ascii::Trim(line.value.substr(start));
       add(Severity::Error, message::EqualsTooMany(r, written, value, Text(meant)));
     } else if (const std::optional<std::string> ascii =
-                   AsciiOfFullWidth(Characters(line.value, encoding))) {
+                   AsciiOfFullWidth(text.Characters(line.value))) {
       add(Severity::Error, message::FullWidthDigits(r, written, value, *ascii));
     } else {
       add(Severity::Error, message::NoNumber(r, written));

@@ -84,11 +84,12 @@ void CrossCheck(const std::string& path, const PluginSettings& before,
       [](const explain::Finding& a, const explain::Finding& b) { return a.line < b.line; });
 }
 
-explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before) {
+explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before,
+                               const explain::ByteDecoder& decode) {
   RequireSettingsFile(path);
   std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
-  explain::SettingsCheck check(before);
+  explain::SettingsCheck check(before, decode);
   std::string chunk(64 * 1024, '\0');
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
