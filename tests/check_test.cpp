@@ -2,6 +2,12 @@
 // and a file's own text shown as the author typed it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "profile/profile_file.h"
 #include "tools/common/code_page.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
@@ -66,6 +72,180 @@ TEST(DescribeChannel, DescribesTheRecordItIsGivenWhateverRecordTheViewCameFrom) 
             "off: BrakeIndex 300 names no panel slot (0 to 255)");
   EXPECT_EQ(explain::DescribeChannel(off, DescribeChannels(on)[1]),
             "brake handle -> slot 12: 0.75-0.9 s late, updates every 150 ms");
+}
+
+// --- Every advice, checked again in its place -------------------------------
+
+// The file's text with line `number` (as an editor counts: lines end at LF,
+// CR LF or a lone CR) made to hold `line` (ASCII), in the file's own
+// encoding and line ends.
+std::string WithLine(std::string_view bytes, int number, std::string_view line) {
+  profile::ProfileText text = profile::Decode(bytes);
+  std::u16string& u = text.units;
+  size_t start = text.bodyStart;
+  for (int n = 1; n < number && start < u.size(); ++n) {
+    while (start < u.size() && u[start] != u'\r' && u[start] != u'\n') ++start;
+    if (start < u.size() && u[start] == u'\r' && start + 1 < u.size() && u[start + 1] == u'\n')
+      ++start;
+    if (start < u.size()) ++start;
+  }
+  size_t end = start;
+  while (end < u.size() && u[end] != u'\r' && u[end] != u'\n') ++end;
+  u.replace(start, end - start, std::u16string(line.begin(), line.end()));
+  return profile::Encode(text);
+}
+
+// Whether `message` holds `fix` whole: no letter or digit on either side.
+bool HoldsWhole(const std::string& message, const std::string& fix) {
+  for (size_t at = message.find(fix); at != std::string::npos; at = message.find(fix, at + 1)) {
+    const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const size_t after = at + fix.size();
+    if ((at == 0 || !alnum(message[at - 1])) &&
+        (after == message.size() || !alnum(message[after]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every finding of `bytes` that advises a line says it in its words, and the
+// file with that line in place of the finding's has no warning or error on
+// that line; with `whole`, none anywhere. Returns how many lines it advised.
+int ExpectEveryFixClean(const std::string& name, std::string_view bytes, bool whole,
+                        const explain::ByteDecoder& decode = {}) {
+  int advised = 0;
+  for (const Finding& f : explain::CheckSettingsText(bytes, {}, decode).findings) {
+    if (f.fix.empty()) continue;
+    ++advised;
+    EXPECT_TRUE(HoldsWhole(f.message, f.fix)) << name << ":" << f.line << ": " << f.message
+                                              << "\n  advises " << f.fix << " without saying so";
+    const std::string fixed = WithLine(bytes, f.line, f.fix);
+    for (const Finding& g : explain::CheckSettingsText(fixed, {}, decode).findings) {
+      if (g.severity == explain::Severity::Note || (!whole && g.line != f.line)) continue;
+      ADD_FAILURE() << name << ":" << f.line << ": " << f.message << "\n  advises " << f.fix
+                    << ", which the check finds at fault on line " << g.line << ": " << g.message;
+    }
+  }
+  return advised;
+}
+
+// Values as authors type them, right and wrong.
+constexpr const char* kTyped[] = {"0,4",
+                                  "0,75",
+                                  "1,500",
+                                  "1 000",
+                                  "1'500",
+                                  "1_000",
+                                  "1\xC2\xA0"
+                                  "000",
+                                  "12,345",
+                                  "0,500",
+                                  "2,5",
+                                  "1 5",
+                                  "1 000 000",
+                                  "2min",
+                                  "1 MIN",
+                                  "1m",
+                                  "0.5 minutes",
+                                  "1.5s",
+                                  "2 S",
+                                  "2sec",
+                                  "1,5 seconds",
+                                  "750ms",
+                                  "750 MS",
+                                  "5ms",
+                                  "4OO",
+                                  "1O0",
+                                  "5l",
+                                  "I2",
+                                  "lO",
+                                  "O",
+                                  "1e2",
+                                  "1.5e3",
+                                  "2E3",
+                                  "2e3ms",
+                                  "1e30",
+                                  "1e-30",
+                                  "0X1F",
+                                  "0x1F4",
+                                  "10X5",
+                                  "-0.5s",
+                                  "-2,5",
+                                  "3000000s",
+                                  "99999999999",
+                                  "\xEF\xBC\x96",
+                                  "\xEF\xBC\x95\xEF\xBC\x90\xEF\xBC\x90\xEF\xBD\x8D\xEF\xBD\x93",
+                                  "\xEF\xBC\x90.\xEF\xBC\x95",
+                                  "1.000",
+                                  "20.",
+                                  "20.0",
+                                  "20.5",
+                                  "1.2345",
+                                  "0.0005",
+                                  "2,560",
+                                  "250 ; ms",
+                                  "250 // ms",
+                                  "250 # ms",
+                                  "250 -- ms",
+                                  "1 sec ; one second",
+                                  "0,01",
+                                  "1",
+                                  "15",
+                                  "16",
+                                  "-1",
+                                  "-100",
+                                  "0",
+                                  "-0",
+                                  "256",
+                                  "999",
+                                  "abc",
+                                  "",
+                                  "=600",
+                                  "==0,6",
+                                  "=",
+                                  "1.5\xE7\xA7\x92",
+                                  "+250",
+                                  "1,000.5",
+                                  "0b101",
+                                  "0o17",
+                                  "\"250\"",
+                                  "20s",
+                                  "1,5",
+                                  "0.4 s"};
+
+// The values of the other settings, chosen so that no channel finding comes
+// of them: every channel on, on a slot of its own, each delay far longer
+// than its interval.
+std::string FileFor(const SettingRow& row, const std::string& typed) {
+  std::string out = "[" + std::string(row.section) + "]\r\n";
+  const bool notch = std::string_view(row.section) == "NotchValue";
+  const bool first = std::string_view(row.section) == "FirstPanelValue";
+  const char* context[][2] = {{"PowerIndex", "201"},
+                              {"BrakeIndex", "202"},
+                              {"InputIndex", first ? "203" : "205"},
+                              {"OutputIndex", first ? "204" : "206"},
+                              {"Delay", "2147483647"},
+                              {"Interval", "0"}};
+  for (const auto& [key, value] : context) {
+    const bool notchKey =
+        std::string_view(key) == "PowerIndex" || std::string_view(key) == "BrakeIndex";
+    const bool relayKey =
+        std::string_view(key) == "InputIndex" || std::string_view(key) == "OutputIndex";
+    if ((notchKey && !notch) || (relayKey && notch) || key == std::string_view(row.name)) continue;
+    out += std::string(key) + "=" + value + "\r\n";
+  }
+  return out + row.name + "=" + typed + "\r\n";
+}
+
+TEST(Advice, EveryLineAdvisedForATypedValueIsCleanInItsPlace) {
+  int advised = 0;
+  for (const SettingRow& row : kSettingRows) {
+    for (const char* typed : kTyped) {
+      advised += ExpectEveryFixClean(std::string(row.section) + "/" + row.name + "=" + typed,
+                                     FileFor(row, typed), true);
+    }
+  }
+  EXPECT_GT(advised, 16 * 20) << "the check advised too few lines to say much";
 }
 
 }  // namespace

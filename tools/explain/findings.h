@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ enum class FindingKind { OutsideSection, Section, Header, Key, Value, Channel, F
 class FindingList {
  public:
   static constexpr int kMostOfAKind = 20;
-  void Add(int line, Severity severity, FindingKind kind, std::string message);
+  void Add(int line, Severity severity, FindingKind kind, std::string message,
+           std::string fix = {});
   // Whether findings of this kind are no longer listed, only counted: a
   // caller can then spare itself the words.
   bool Full(FindingKind kind) const { return count_[static_cast<size_t>(kind)] >= kMostOfAKind; }
@@ -44,10 +46,25 @@ struct FileText {
   std::string Shown(std::u16string_view units);
 };
 
+// What a line says of its row against what the module reads from it.
+struct Reading {
+  enum Kind { AsWritten, Meant, Unknown } kind;
+  int64_t meant;  // Meant: the value the author meant, which the module does not read
+  static Reading Written() { return {AsWritten, 0}; }
+  static Reading MeantAs(int64_t value) { return {Meant, value}; }
+  static Reading NotKnown() { return {Unknown, 0}; }
+};
+
 // The findings about the value on a line of a known key (kSettingRows[row]),
 // and the value the module reads from it, into `file`.
-void CheckValue(const profile::ProfileLine& line, int row, FileText& text, CheckedFile& file,
-                FindingList& findings);
+Reading CheckValue(const profile::ProfileLine& line, int row, FileText& text, CheckedFile& file,
+                   FindingList& findings);
+
+// "Delay=400".
+std::string LineFor(const SettingRow& row, int64_t value);
+// The line that gives `row` what `characters` (a value as typed) meant,
+// when the check can tell and would find nothing wrong with it.
+std::optional<std::string> MeantLine(const SettingRow& row, std::u16string_view characters);
 
 // What the values of `file` do together, channel by channel; each finding
 // names a line of the file.

@@ -1,5 +1,6 @@
 #include "tools/explain/messages.h"
 
+#include "tools/explain/channel_view.h"
 #include "tools/explain/words.h"
 
 namespace explain::message {
@@ -150,17 +151,10 @@ std::string NoValue(const SettingRow& row, bool hasEquals, int32_t held) {
 }
 
 std::string EqualsTooMany(const SettingRow& row, std::string_view written, int32_t reads,
-                          std::string_view meant) {
+                          std::string_view fix) {
   return "one '=' too many: " + Name(row) + "=" + std::string(written) + " reads as " +
          Number(reads) + ", as the value starts with '='; " +
-         (meant.empty() ? WholeNumberFor(row) : "write " + Name(row) + "=" + std::string(meant));
-}
-
-std::string FullWidthDigits(const SettingRow& row, std::string_view written, int32_t reads,
-                            std::string_view ascii) {
-  return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         ": its digits are full-width ones, which the module does not read; write " + Name(row) +
-         "=" + std::string(ascii) + " in ASCII digits";
+         (fix.empty() ? WholeNumberFor(row) : "write " + std::string(fix));
 }
 
 std::string NoNumber(const SettingRow& row, std::string_view written) {
@@ -173,64 +167,113 @@ std::string Wrapped(const SettingRow& row, std::string_view number, int32_t read
          Number(reads) + "; write a number from -2147483648 to 2147483647";
 }
 
-std::string UpperCaseHex(const SettingRow& row, std::string_view written, int32_t reads,
-                         std::string_view digits) {
+std::string TooLarge(const SettingRow& row, std::string_view written, int32_t reads) {
+  const bool time = row.kind == SettingKind::Delay || row.kind == SettingKind::Interval;
   return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         ": hexadecimal needs a lower-case x; write " + Name(row) + "=0x" + std::string(digits);
+         ", and what it means is more than the module can hold (at most 2147483647" +
+         (time ? " ms, about 24.8 days" : "") + "); " + WholeNumberFor(row);
 }
 
-std::string NoteInValue(const SettingRow& row, int32_t reads) {
-  return "the text after the number is part of the value (the file has no comments); " + Name(row) +
-         " reads as " + Number(reads) +
-         " only because reading stops there; put the note on a line of its own";
-}
-
-std::string SecondsForMilliseconds(const SettingRow& row, std::string_view written, int32_t reads,
-                                   int64_t ms) {
-  return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         " (milliseconds), not " + Seconds(ms) + " seconds: " + Name(row) +
-         " is in milliseconds; write " + Name(row) + "=" + Number(ms);
-}
-
-std::string Fraction(const SettingRow& row, std::string_view written, int32_t reads,
-                     bool milliseconds, int64_t ms) {
-  std::string advice = "write a whole number";
-  if (milliseconds) {
-    advice += " of milliseconds";
-  } else if (ms >= 0) {
-    advice +=
-        " of milliseconds: for " + std::string(written) + " s, " + Name(row) + "=" + Number(ms);
-  }
-  return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         ": the module reads whole numbers only and drops the part after '.'; " + advice;
-}
-
-std::string PointNotNeeded(const SettingRow& row, std::string_view written, int32_t reads) {
-  return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         ", as meant, but the '.' is not needed; write " + Name(row) + "=" + Number(reads);
-}
-
-std::string UnitNotNeeded(const SettingRow& row, std::string_view written, int32_t reads) {
-  return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         ", as meant, but the unit is not written: " + Name(row) +
-         " is always in milliseconds; write " + Name(row) + "=" + Number(reads);
-}
-
-std::string Separator(const SettingRow& row, std::string_view written, int32_t reads) {
-  return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         ": reading stops at the separator; write the whole number without separators";
-}
-
-std::string TextAfterNumber(const SettingRow& row, std::string_view written, int32_t reads) {
+std::string TextAfterNumber(const SettingRow& row, std::string_view written, int32_t reads,
+                            bool readsClean) {
   return "the text after the number is ignored: " + Name(row) + "=" + std::string(written) +
-         " reads as " + Number(reads) + "; if " + Number(reads) + " is meant, write " + Name(row) +
-         "=" + Number(reads) + ", else " + WholeNumberFor(row);
+         " reads as " + Number(reads) + "; " +
+         (readsClean ? "if " + Number(reads) + " is meant, write " + Name(row) + "=" +
+                           Number(reads) + ", else " + WholeNumberFor(row)
+                     : WholeNumberFor(row));
+}
+
+std::string Misread(const SettingRow& row, std::string_view written, int32_t reads, Misreading why,
+                    char16_t mark, int64_t meant, Unit unit, Flaw flaw, std::string_view fix) {
+  const std::string head = Name(row) + "=" + std::string(written) + " reads as " + Number(reads);
+  const std::string notMeant = flaw == Flaw::NotWhole  ? ""
+                               : unit == Unit::Minutes ? ", not " + Seconds(meant / 60) + " min"
+                               : unit == Unit::Seconds ? ", not " + Seconds(meant) + " s"
+                                                       : ", not " + Number(meant);
+  const std::string separator = mark == u','    ? "','"
+                                : mark == u' '  ? "space"
+                                : mark == u'\'' ? "apostrophe"
+                                : mark == u'_'  ? "'_'"
+                                               : "no-break space " + Shown(std::u16string(1, mark));
+  std::string out;
+  switch (why) {
+    case Misreading::UpperHex:
+      out = head + notMeant + ": hexadecimal needs a lower-case x";
+      break;
+    case Misreading::FullWidth:
+      out = head + notMeant + ": its digits are full-width ones, which the module does not read";
+      break;
+    case Misreading::LookAlike:
+      out = head + notMeant + ": the letter " + Shown(std::u16string(1, mark)) +
+            " is no digit to the module, which stops reading there";
+      break;
+    case Misreading::Separator:
+      out = head + notMeant + ": reading stops at the " + separator;
+      break;
+    case Misreading::DecimalComma:
+      out = head + notMeant + ": the module reads whole numbers only and stops at the ','";
+      break;
+    case Misreading::Fraction:
+      out = head + notMeant + ": the module reads whole numbers only and drops the part after '.'";
+      break;
+    case Misreading::Exponent:
+      out = head + notMeant + ": the module reads no exponent and stops at the 'e'";
+      break;
+    case Misreading::Unit:
+      out = head + " (milliseconds)" + notMeant + ": " + Name(row) + " is in milliseconds";
+      break;
+  }
+  switch (flaw) {
+    case Flaw::None:
+      return out + "; write " + std::string(fix);
+    case Flaw::NegativeDelay:
+      return out + "; a negative delay acts like 0: write " + std::string(fix);
+    case Flaw::NoSlot:
+      return out + "; " + Number(meant) + " names no panel slot either (0 to 255): write the slot";
+    case Flaw::ShorterThanFrame:
+      return out + "; " + Number(meant) + " ms is shorter than one frame (about " +
+             Number(kFramePeriod) + " ms): write 0 for none, or " + Number(kFramePeriod) +
+             " or more";
+    case Flaw::KeepsAll:
+      return out +
+             "; a negative count keeps every change, and the queue grows for as long as "
+             "the train runs: write a count of 0 or more";
+    case Flaw::NotWhole:
+      return out + "; " + WholeNumberFor(row);
+  }
+  return out;
+}
+
+std::string ReadAsMeant(const SettingRow& row, std::string_view written, int32_t reads, AsMeant why,
+                        std::string_view fix) {
+  const std::string write = fix.empty() ? "" : "write " + std::string(fix);
+  switch (why) {
+    case AsMeant::Unit:
+      return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
+             ", as meant, but the unit is not written: " + Name(row) +
+             " is always in milliseconds" + (write.empty() ? "" : "; " + write);
+    case AsMeant::Point:
+      return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
+             ", as meant, but the '.' is not needed" + (write.empty() ? "" : "; " + write);
+    case AsMeant::Note:
+    case AsMeant::Plain:
+      break;
+  }
+  return "the text after the number is part of the value (the file has no comments); " + Name(row) +
+         " reads as " + Number(reads) + " only because reading stops there; " +
+         (write.empty() ? "" : write + " and ") + "put the note on a line of its own";
 }
 
 std::string ShorterThanFrame(const SettingRow& row, int32_t value, int32_t framePeriod) {
   return Name(row) + " " + Number(value) + " is shorter than one frame (about " +
          Number(framePeriod) + " ms): " + Name(row) + " is in milliseconds; for " + Number(value) +
          " s write " + Name(row) + "=" + Number(int64_t{value} * 1000);
+}
+
+std::string ShorterThanFrameAsMeant(const SettingRow& row, int32_t value, int32_t framePeriod) {
+  return Name(row) + " " + Number(value) + " ms is shorter than one frame (about " +
+         Number(framePeriod) + " ms), and " + Name(row) +
+         " is always in milliseconds; write 0 for none, or " + Number(framePeriod) + " or more";
 }
 
 std::string RelayHalfOff(std::string_view channel, const SettingRow& bad, int32_t badValue,

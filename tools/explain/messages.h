@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "settings/plugin_settings.h"
+#include "tools/explain/meant_value.h"
 
 namespace explain::message {
 
@@ -58,27 +59,52 @@ std::string BytesNotUtf8();
 
 // --- Values ----------------------------------------------------------------
 
+// Why the module reads a value otherwise than meant.
+enum class Misreading {
+  UpperHex,      // 0X1F: hexadecimal needs a lower-case x
+  FullWidth,     // full-width digits
+  LookAlike,     // a letter for a digit (`mark`: the letter)
+  Unit,          // 2s, 2min: a unit the module does not read
+  Separator,     // groups of three digits apart (`mark`: what parts them)
+  DecimalComma,  // 0,4
+  Fraction,      // 0.4
+  Exponent,      // 1e2
+};
+
+// What stands in the way of writing the value meant as it is.
+enum class Flaw {
+  None,
+  NegativeDelay,     // acts like 0: write 0
+  NoSlot,            // a slot outside 0 to 255 (other than 999 and -1, off)
+  ShorterThanFrame,  // a delay or interval between 0 and one frame
+  KeepsAll,          // a negative keep count
+  NotWhole,          // a slot or keep count with a fraction
+};
+
+// What is unusual about a value read as meant.
+enum class AsMeant { Plain, Unit, Point, Note };
+
 std::string NoValue(const SettingRow& row, bool hasEquals, int32_t held);
+// `fix`: the line meant, or empty when none can be told.
 std::string EqualsTooMany(const SettingRow& row, std::string_view written, int32_t reads,
-                          std::string_view meant);
-std::string FullWidthDigits(const SettingRow& row, std::string_view written, int32_t reads,
-                            std::string_view ascii);
+                          std::string_view fix);
 std::string NoNumber(const SettingRow& row, std::string_view written);
 std::string Wrapped(const SettingRow& row, std::string_view number, int32_t reads);
-std::string UpperCaseHex(const SettingRow& row, std::string_view written, int32_t reads,
-                         std::string_view digits);
-std::string NoteInValue(const SettingRow& row, int32_t reads);
-std::string SecondsForMilliseconds(const SettingRow& row, std::string_view written, int32_t reads,
-                                   int64_t ms);
-// A fraction: `ms` is what it means in seconds, for a delay or an interval
-// written without a unit; -1 for any other.
-std::string Fraction(const SettingRow& row, std::string_view written, int32_t reads,
-                     bool milliseconds, int64_t ms);
-std::string PointNotNeeded(const SettingRow& row, std::string_view written, int32_t reads);
-std::string UnitNotNeeded(const SettingRow& row, std::string_view written, int32_t reads);
-std::string Separator(const SettingRow& row, std::string_view written, int32_t reads);
-std::string TextAfterNumber(const SettingRow& row, std::string_view written, int32_t reads);
+std::string TooLarge(const SettingRow& row, std::string_view written, int32_t reads);
+// `readsClean`: what it reads can be written as it is.
+std::string TextAfterNumber(const SettingRow& row, std::string_view written, int32_t reads,
+                            bool readsClean);
+// `meant` is said in `unit` (seconds or minutes, else as it is); `fix` is
+// the line to write, empty when `flaw` stands in the way of one.
+std::string Misread(const SettingRow& row, std::string_view written, int32_t reads, Misreading why,
+                    char16_t mark, int64_t meant, Unit unit, Flaw flaw, std::string_view fix);
+// `fix` empty when the value, as it is, would be found at fault.
+std::string ReadAsMeant(const SettingRow& row, std::string_view written, int32_t reads, AsMeant why,
+                        std::string_view fix);
+// A delay or interval shorter than one frame, most likely meant in seconds.
 std::string ShorterThanFrame(const SettingRow& row, int32_t value, int32_t framePeriod);
+// The same, written with its unit, ms: meant so.
+std::string ShorterThanFrameAsMeant(const SettingRow& row, int32_t value, int32_t framePeriod);
 
 // --- Channels --------------------------------------------------------------
 

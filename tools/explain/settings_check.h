@@ -38,6 +38,9 @@ struct Finding {
   int line;  // 0: about the file as a whole
   Severity severity;
   std::string message;
+  // The line the finding advises writing in place of its own, which the
+  // check finds nothing wrong with; empty when it advises no one line.
+  std::string fix = {};
 };
 
 struct CheckedFile {
