@@ -23,9 +23,9 @@ std::string Said(const std::vector<Finding>& findings) {
   return out;
 }
 
-// "[NotchValue] ; ノッチ" and "Delay=５００" as Shift-JIS saves them.
+// "[NotchValue] ノッチ" and "Delay=５００" as Shift-JIS saves them.
 constexpr char kShiftJis[] =
-    "[NotchValue] ; "
+    "[NotchValue] "
     "\x83\x6D\x83\x62\x83\x60\r\nPowerIndex=51\r\nDelay=\x82\x54\x82\x4F\x82\x4F\r\n";
 
 TEST(CodePage, DecodesWhatTheSystemKnowsAndRefusesWhatIsNoTextInThePage) {
@@ -48,7 +48,7 @@ TEST(CodePage, FindingsShowTheCharactersTypedOrSayHowToSeeThem) {
   };
   const std::string decoded = Said(explain::CheckSettingsText(kShiftJis, {}, shiftJis).findings);
   EXPECT_NE(decoded.find("3: Delay=\uFF15\uFF10\uFF10"), std::string::npos) << decoded;
-  EXPECT_NE(decoded.find("'; \u30CE\u30C3\u30C1'"), std::string::npos) << decoded;
+  EXPECT_NE(decoded.find("'\u30CE\u30C3\u30C1'"), std::string::npos) << decoded;
   EXPECT_EQ(decoded.find("<0x"), std::string::npos) << decoded;
 
   const std::string bytes = Said(explain::CheckSettingsText(kShiftJis).findings);

@@ -55,24 +55,67 @@ std::vector<std::string_view> Sections() {
   return out;
 }
 
+bool SameKey(std::u16string_view name, const char* key) { return profile::SameName(name, key); }
+bool SameKey(std::string_view name, const char* key) {
+  return ascii::SameNoCase(name, ascii::Trim(std::string_view(key)));
+}
+
 // The sections in which a key of the file is read.
-std::vector<std::string_view> SectionsOfKey(std::u16string_view key) {
+template <typename Name>
+std::vector<std::string_view> SectionsOfKey(Name key) {
   std::vector<std::string_view> in;
   for (const SettingRow& row : kSettingRows) {
-    if (profile::SameName(key, row.key) &&
-        std::find(in.begin(), in.end(), row.section) == in.end()) {
+    if (SameKey(key, row.key) && std::find(in.begin(), in.end(), row.section) == in.end()) {
       in.push_back(row.section);
     }
   }
   return in;
 }
 
-// The row of a key of the file in any section, or -1.
-int AnyRowOf(std::u16string_view key) {
-  for (int i = 0; i < kSettingCount; ++i) {
-    if (profile::SameName(key, kSettingRows[i].key)) return i;
+// Whether a line's text starts as a note does in the files of other
+// programs: ';', '#', "//", "--", "::" or the word REM. The reader takes
+// such a line for a key no one asks for, which changes nothing.
+bool IsNote(std::u16string_view text) {
+  for (std::u16string_view sign : {u";", u"#", u"//", u"--", u"::"}) {
+    if (text.substr(0, sign.size()) == sign) return true;
   }
-  return -1;
+  return text.size() >= 3 && ascii::Lower(text[0]) == u'r' && ascii::Lower(text[1]) == u'e' &&
+         ascii::Lower(text[2]) == u'm' && (text.size() == 3 || ascii::IsBlank(text[3]));
+}
+
+// A key line written with something else than '=' between key and value:
+// "PowerIndex: 20", "PowerIndex＝51", "Delay 250".
+struct SignedKey {
+  std::string_view key;  // as the rows name it
+  message::Sign sign;    // what stands where '=' belongs
+  std::u16string_view value;
+};
+
+std::optional<SignedKey> ReadSignedKey(std::u16string_view characters) {
+  for (const SettingRow& row : kSettingRows) {
+    const std::string_view key = ascii::Trim(std::string_view(row.key));
+    if (characters.size() <= key.size()) continue;
+    bool same = true;
+    for (size_t k = 0; k < key.size() && same; ++k) {
+      same = ascii::Lower(characters[k]) == ascii::Lower(static_cast<char16_t>(key[k]));
+    }
+    if (!same) continue;
+    const std::u16string_view rest = characters.substr(key.size());
+    std::u16string_view after = rest;
+    while (!after.empty() && ascii::IsBlank(after.front())) after.remove_prefix(1);
+    message::Sign sign = message::Sign::Blank;
+    if (!after.empty() &&
+        (after.front() == u':' || after.front() == 0xFF1A || after.front() == 0xFF1D)) {
+      sign = after.front() == u':'     ? message::Sign::Colon
+             : after.front() == 0xFF1A ? message::Sign::FullWidthColon
+                                       : message::Sign::FullWidthEquals;
+      after.remove_prefix(1);
+    } else if (after.size() == rest.size()) {
+      continue;  // "PowerIndexes": a name of its own
+    }
+    return SignedKey{key, sign, ascii::Trim(after)};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -98,8 +141,17 @@ struct SettingsCheck::State {
 
   std::string Text(std::u16string_view units) { return text.Shown(units); }
 
-  void Add(int line, Severity severity, FindingKind kind, std::string message) {
-    findings.Add(line, severity, kind, std::move(message));
+  void Add(int line, Severity severity, FindingKind kind, std::string message,
+           std::string fix = {}) {
+    findings.Add(line, severity, kind, std::move(message), std::move(fix));
+  }
+
+  // The index of a section the module reads, or -1.
+  int SectionIndex(std::u16string_view name) const {
+    for (size_t i = 0; i < sections.size(); ++i) {
+      if (profile::SameName(name, sections[i])) return static_cast<int>(i);
+    }
+    return -1;
   }
 
   void Line(const profile::ProfileLine& line) {
@@ -109,9 +161,9 @@ struct SettingsCheck::State {
       Header(line);
       return;
     }
-    // A line the author marked as a comment reads as a key no one asks for,
+    // A line the author marked as a note reads as a key no one asks for,
     // which is harmless: not worth a word.
-    if (line.name.empty() || line.name.front() == u';' || line.name.front() == u'#') return;
+    if (line.name.empty() || IsNote(line.text)) return;
     if (line.name.front() == u'[') {
       BrokenHeader(line);
       return;
@@ -129,10 +181,18 @@ struct SettingsCheck::State {
   void Header(const profile::ProfileLine& line) {
     broken.reset();
     // Text after the last ']' is ignored by the reader.
-    const std::u16string_view text = line.text;
-    const std::u16string_view after = ascii::Trim(text.substr(text.rfind(u']') + 1));
-    if (!after.empty()) {
-      Add(line.number, Severity::Error, FindingKind::Header, message::TextAfterHeader(Text(after)));
+    const std::u16string_view all = line.text;
+    const std::u16string_view after = ascii::Trim(all.substr(all.rfind(u']') + 1));
+    // A setting there is lost; a note changes nothing.
+    if (!after.empty() && !IsNote(after)) {
+      const std::u16string characters = text.Characters(after);
+      if (characters.find_first_of(u"=\uFF1D") != std::u16string::npos) {
+        Add(line.number, Severity::Error, FindingKind::Header,
+            message::SettingAfterHeader(Text(after)));
+      } else {
+        Add(line.number, Severity::Note, FindingKind::Header,
+            message::TextAfterHeader(Text(after)));
+      }
     }
     for (size_t i = 0; i < sections.size(); ++i) {
       if (!profile::SameName(line.name, sections[i])) continue;
@@ -152,17 +212,29 @@ struct SettingsCheck::State {
       return;
     }
     const std::string shown = Text(line.name);
+    const std::optional<std::string_view> near = Nearest(shown, sections);
+    // A typo of a section already read would be read no more than this one.
+    const int nearLine = near ? seenSection[static_cast<size_t>(
+                                    SectionIndex(std::u16string(near->begin(), near->end())))]
+                              : 0;
     Add(line.number, Severity::Error, FindingKind::Section,
-        message::UnknownSection(shown, sections, Nearest(shown, sections).value_or("")));
+        message::UnknownSection(shown, sections, near.value_or(""), nearLine),
+        near && nearLine == 0 ? Bracketed(*near) : "");
   }
 
   // "[FirstPanelValue" without its ']': the reader takes it for a key of the
   // section it is in, and the lines below stay in that section.
   void BrokenHeader(const profile::ProfileLine& line) {
     const std::u16string_view meant = ascii::Trim(line.text.substr(1));
+    // Written whole, is it a section the module reads, and not yet read?
+    const int known = SectionIndex(ascii::Trim(meant));
+    const std::string fix = known >= 0 && seenSection[static_cast<size_t>(known)] == 0
+                                ? Bracketed(sections[static_cast<size_t>(known)])
+                                : "";
     Add(line.number, Severity::Error, FindingKind::Header,
         message::HeaderWithoutBracket(Text(line.text), section >= 0 ? sections[section] : "",
-                                      Text(meant)));
+                                      "[" + Text(meant) + "]", fix),
+        fix);
     broken = BrokenHeaderAt{line.number, std::u16string(meant)};
   }
 
@@ -207,6 +279,17 @@ struct SettingsCheck::State {
     CheckValue(line, row, text, file, findings);
   }
 
+  // The row of a key in a section, or -1.
+  static int RowIn(std::string_view sectionName, std::string_view key) {
+    for (int i = 0; i < kSettingCount; ++i) {
+      if (ascii::SameNoCase(sectionName, kSettingRows[i].section) &&
+          ascii::SameNoCase(key, ascii::Trim(std::string_view(kSettingRows[i].key)))) {
+        return i;
+      }
+    }
+    return -1;
+  }
+
   // The row of `key` in the section named `sectionName` of the file, or -1.
   static int RowIn(std::u16string_view sectionName, std::u16string_view key) {
     for (int i = 0; i < kSettingCount; ++i) {
@@ -220,18 +303,21 @@ struct SettingsCheck::State {
 
   void UnknownKey(const profile::ProfileLine& line, const std::string& name,
                   std::string_view sectionName, const std::vector<std::string_view>& here) {
-    // "PowerIndex: 20": a ':' where the file needs '='.
+    // "PowerIndex: 20", "PowerIndex＝51", "Delay 250": a key and its value
+    // with something else than '=' between them.
     if (!line.hasEquals) {
-      const size_t colon = line.name.find(u':');
-      if (colon != std::u16string_view::npos) {
-        const std::u16string_view key = ascii::Trim(line.name.substr(0, colon));
-        const int row = AnyRowOf(key);
-        if (row >= 0) {
-          Add(line.number, Severity::Error, FindingKind::Key,
-              message::ColonForEquals(Text(line.text), kSettingRows[row].name,
-                                      Text(ascii::Trim(line.name.substr(colon + 1)))));
-          return;
-        }
+      const std::u16string characters = text.Characters(line.name);
+      if (const std::optional<SignedKey> signedKey = ReadSignedKey(characters)) {
+        const int row = RowIn(sectionName, signedKey->key);
+        const std::optional<std::string> fix =
+            row >= 0 ? MeantLine(kSettingRows[row], signedKey->value) : std::nullopt;
+        Add(line.number, Severity::Error, FindingKind::Key,
+            message::SignForEquals(
+                Text(line.text), signedKey->sign, signedKey->key, sectionName,
+                row >= 0 ? std::vector<std::string_view>{} : SectionsOfKey(signedKey->key),
+                fix.value_or("")),
+            fix.value_or(""));
+        return;
       }
     }
     const std::vector<std::string_view> in = SectionsOfKey(line.name);
@@ -240,9 +326,17 @@ struct SettingsCheck::State {
           message::KeyOfOtherSections(name, sectionName, in, broken ? broken->line : 0));
       return;
     }
+    const std::optional<std::string_view> near = Nearest(name, here);
+    const int nearRow = near ? RowIn(sectionName, *near) : -1;
+    const std::optional<std::string> fix =
+        nearRow >= 0 && line.hasEquals && seenKey[static_cast<size_t>(nearRow)] == 0
+            ? MeantLine(kSettingRows[nearRow], text.Characters(line.value))
+            : std::nullopt;
     Add(line.number, Severity::Error, FindingKind::Key,
-        message::UnknownKey(name, sectionName, Nearest(name, here).value_or(""),
-                            line.hasEquals ? Text(line.value) : "", here));
+        message::UnknownKey(name, sectionName, near.value_or(""),
+                            nearRow >= 0 ? seenKey[static_cast<size_t>(nearRow)] : 0,
+                            fix.value_or(""), here),
+        fix.value_or(""));
   }
 
   static constexpr int kNone = -1;     // before the first header

@@ -72,9 +72,15 @@ std::string BeforeFirstSection(std::string_view line,
                            : ": put it under " + List(sections, true));
 }
 
-std::string TextAfterHeader(std::string_view after) {
+std::string SettingAfterHeader(std::string_view after) {
   return "the text after ']' is ignored: '" + std::string(after) +
          "' is lost; put it on a line of its own below the header";
+}
+
+std::string TextAfterHeader(std::string_view after) {
+  return "the text after ']' ('" + std::string(after) +
+         "') is not read, which changes nothing; a note is clearer on a line of its own, "
+         "starting with ';'";
 }
 
 std::string SectionAgain(std::string_view section, int64_t firstLine) {
@@ -84,20 +90,24 @@ std::string SectionAgain(std::string_view section, int64_t firstLine) {
 }
 
 std::string UnknownSection(std::string_view name, const std::vector<std::string_view>& sections,
-                           std::string_view nearest) {
+                           std::string_view nearest, int64_t nearestLine) {
   std::string out = "unknown section [" + std::string(name) +
                     "]: its keys are ignored (the module reads " + List(sections, true) + ")";
-  if (!nearest.empty()) out += "; did you mean " + Bracketed(nearest) + "?";
-  return out;
+  if (nearest.empty()) return out;
+  out += "; did you mean " + Bracketed(nearest) + "?";
+  if (nearestLine == 0) return out;
+  return out + " It is on line " + Number(nearestLine) +
+         " already, and only the first is read: move these keys into it";
 }
 
 std::string HeaderWithoutBracket(std::string_view line, std::string_view stillIn,
-                                 std::string_view meant) {
+                                 std::string_view whole, std::string_view fix) {
   return "'" + std::string(line) +
          "' lacks its closing ']', so it is no section header and the lines below " +
          (stillIn.empty() ? std::string("still belong to no section it reads")
                           : "still belong to " + Bracketed(stillIn)) +
-         "; write [" + std::string(meant) + "]";
+         (fix.empty() ? "; " + std::string(whole) + " would be no section the module reads either"
+                      : "; write " + std::string(fix));
 }
 
 std::string BelowBrokenHeader(int64_t headerLine) {
@@ -115,9 +125,31 @@ std::string ReadInWrongSection(std::string_view key, std::string_view section,
          Bracketed(meantSection) + "'s" + BelowBrokenHeader(headerLine);
 }
 
-std::string ColonForEquals(std::string_view line, std::string_view key, std::string_view value) {
-  return "'" + std::string(line) + "' uses ':' where the file needs '=', so the line is " +
-         "ignored; write " + std::string(key) + "=" + std::string(value);
+std::string SignForEquals(std::string_view line, Sign sign, std::string_view key,
+                          std::string_view section, const std::vector<std::string_view>& belongsIn,
+                          std::string_view fix) {
+  std::string out = "'" + std::string(line) + "' ";
+  switch (sign) {
+    case Sign::Colon:
+      out += "uses ':' where the file needs '='";
+      break;
+    case Sign::FullWidthColon:
+      out += "uses a full-width '\uFF1A' where the file needs '='";
+      break;
+    case Sign::FullWidthEquals:
+      out += "uses a full-width '\uFF1D' where the file needs the ASCII '='";
+      break;
+    case Sign::Blank:
+      out += "has no '=' between " + std::string(key) + " and its value";
+      break;
+  }
+  out += ", so the module takes the whole line for a key it does not know and ignores it";
+  if (!belongsIn.empty()) {
+    return out + "; " + std::string(key) + " is not read in " + Bracketed(section) +
+           " either: it belongs in " + List(belongsIn, true);
+  }
+  if (fix.empty()) return out + "; write " + std::string(key) + "= and the value";
+  return out + "; write " + std::string(fix);
 }
 
 std::string KeyOfOtherSections(std::string_view key, std::string_view section,
@@ -129,12 +161,16 @@ std::string KeyOfOtherSections(std::string_view key, std::string_view section,
 }
 
 std::string UnknownKey(std::string_view name, std::string_view section, std::string_view nearest,
-                       std::string_view value, const std::vector<std::string_view>& keys) {
+                       int64_t nearestLine, std::string_view fix,
+                       const std::vector<std::string_view>& keys) {
   std::string out =
       "unknown key '" + std::string(name) + "' in " + Bracketed(section) + " is ignored";
   if (!nearest.empty()) {
-    return out + "; did you mean " + std::string(nearest) + "? Write " + std::string(nearest) +
-           "=" + (value.empty() ? std::string("N") : std::string(value));
+    out += "; did you mean " + std::string(nearest) + "?";
+    if (nearestLine != 0) {
+      return out + " It is on line " + Number(nearestLine) + " already, and only the first is read";
+    }
+    return out + (fix.empty() ? "" : " Write " + std::string(fix));
   }
   return out + "; the keys of " + Bracketed(section) + " are " + List(keys, false);
 }

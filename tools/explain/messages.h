@@ -32,28 +32,41 @@ std::string WholeNumberFor(const SettingRow& row);
 // the line belongs in (none for a key the module does not know).
 std::string BeforeFirstSection(std::string_view line,
                                const std::vector<std::string_view>& sections);
+// Text after a header's ']': a setting, lost (an error), or other text that
+// changes nothing (a note).
+std::string SettingAfterHeader(std::string_view after);
 std::string TextAfterHeader(std::string_view after);
 std::string SectionAgain(std::string_view section, int64_t firstLine);
-// `nearest`: the section the name is likely a typo of, or empty.
+// `nearest`: the section the name is likely a typo of, or empty;
+// `nearestLine`: where that section already is, or 0.
 std::string UnknownSection(std::string_view name, const std::vector<std::string_view>& sections,
-                           std::string_view nearest);
-// `stillIn`: the section the lines below stay in, or empty for none read.
+                           std::string_view nearest, int64_t nearestLine);
+// `stillIn`: the section the lines below stay in, or empty for none read;
+// `whole`: the header with its ']'; `fix` the same when it is a section the
+// module reads, else empty.
 std::string HeaderWithoutBracket(std::string_view line, std::string_view stillIn,
-                                 std::string_view meant);
+                                 std::string_view whole, std::string_view fix);
 // The note on a key line below a header that lacks its ']'.
 std::string BelowBrokenHeader(int64_t headerLine);
 std::string KeyAgain(std::string_view key, std::string_view section, int64_t firstLine);
 std::string ReadInWrongSection(std::string_view key, std::string_view section,
                                std::string_view meantSection, int64_t headerLine);
-std::string ColonForEquals(std::string_view line, std::string_view key, std::string_view value);
+// What stands where a key line needs its '='.
+enum class Sign { Colon, FullWidthColon, FullWidthEquals, Blank };
+// `belongsIn`: the sections the key is read in, when not this one; `fix`:
+// the line meant, or empty when none can be told.
+std::string SignForEquals(std::string_view line, Sign sign, std::string_view key,
+                          std::string_view section, const std::vector<std::string_view>& belongsIn,
+                          std::string_view fix);
 std::string KeyOfOtherSections(std::string_view key, std::string_view section,
                                const std::vector<std::string_view>& belongsIn,
                                int64_t brokenHeaderLine);
-// `nearest`: the key the name is likely a typo of, with `value` to write for
-// it (empty: "N"); else `keys`, the keys of the section.
+// `nearest`: the key the name is likely a typo of, `nearestLine` where it
+// already is (or 0), with `fix`, the line to write for it (or empty); else
+// `keys`, the keys of the section.
 std::string UnknownKey(std::string_view name, std::string_view section, std::string_view nearest,
-                       std::string_view value, const std::vector<std::string_view>& keys);
-
+                       int64_t nearestLine, std::string_view fix,
+                       const std::vector<std::string_view>& keys);
 // A note on the first line whose finding shows a byte by its number.
 std::string BytesNotUtf8();
 
