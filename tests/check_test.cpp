@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "profile/profile_file.h"
 #include "tools/common/code_page.h"
@@ -108,13 +109,20 @@ bool HoldsWhole(const std::string& message, const std::string& fix) {
   return false;
 }
 
-// Every finding of `bytes` that advises a line says it in its words, and the
-// file with that line in place of the finding's has no warning or error on
-// that line; with `whole`, none anywhere. Returns how many lines it advised.
+// Every finding of `bytes` that advises a line says it in its words, and
+// advises no other, and the file with that line in place of the finding's
+// has no warning or error on that line; with `whole`, none anywhere. Returns how many lines it
+// advised.
 int ExpectEveryFixClean(const std::string& name, std::string_view bytes, bool whole,
                         const explain::ByteDecoder& decode = {}) {
   int advised = 0;
+  const std::regex write("[Ww]rite ([A-Za-z]+=-?[0-9][0-9A-Za-z]*)");
   for (const Finding& f : explain::CheckSettingsText(bytes, {}, decode).findings) {
+    // A line the words tell to write is the line the finding advises.
+    for (auto it = std::sregex_iterator(f.message.begin(), f.message.end(), write);
+         it != std::sregex_iterator(); ++it) {
+      EXPECT_EQ((*it)[1].str(), f.fix) << name << ":" << f.line << ": " << f.message;
+    }
     if (f.fix.empty()) continue;
     ++advised;
     EXPECT_TRUE(HoldsWhole(f.message, f.fix)) << name << ":" << f.line << ": " << f.message
@@ -246,6 +254,21 @@ TEST(Advice, EveryLineAdvisedForATypedValueIsCleanInItsPlace) {
     }
   }
   EXPECT_GT(advised, 16 * 20) << "the check advised too few lines to say much";
+}
+
+// The hand-typed fixtures: every advice clears its own line.
+TEST(Advice, EveryLineAdvisedInTheFixturesClearsItsLine) {
+  for (const auto& entry : std::filesystem::directory_iterator(MAROVANE_CHECK_FIXTURES)) {
+    if (entry.path().extension() != ".ini") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool shiftJis = entry.path().stem() == "shift-jis";
+    ExpectEveryFixClean(entry.path().filename().string(), bytes, false,
+                        shiftJis ? explain::ByteDecoder([](std::string_view b) {
+                          return tools::FromCodePage(b, 932);
+                        })
+                                 : explain::ByteDecoder());
+  }
 }
 
 }  // namespace

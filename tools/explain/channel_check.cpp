@@ -9,18 +9,24 @@
 
 namespace explain {
 
-void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
-  const PluginSettings& s = file.settings;
+void AddChannelFindings(const Intent& intent, FindingList& findings) {
+  const PluginSettings& s = intent.values;
   const std::array<ChannelView, 4> channels = DescribeChannels(s);
-  auto add = [&](int line, Severity severity, const std::string& message) {
-    findings.Add(line, severity, FindingKind::Channel, message);
+  auto add = [&](int line, Severity severity, const std::string& message, std::string fix = {}) {
+    findings.Add(line, severity, FindingKind::Channel, message, std::move(fix));
   };
   // Every field of a view is one of `s`, so it has a row.
-  auto rowOf = [&](const int32_t* field) -> const SettingRow& {
-    return kSettingRows[SettingRowOf(s, field)];
-  };
+  auto rowOf = [&](const int32_t* field) { return SettingRowOf(s, field); };
   auto lineOf = [&](const int32_t* field) {
-    return field == nullptr ? 0 : file.lines[SettingRowOf(s, field)];
+    return field == nullptr ? 0 : intent.lines[rowOf(field)];
+  };
+  // A misread line has its own finding: the channels do not speak of it
+  // again, and of a value whose meaning is unknown not at all.
+  auto misread = [&](const int32_t* field) {
+    return field != nullptr && intent.misread[rowOf(field)];
+  };
+  auto unknown = [&](const int32_t* field) {
+    return field != nullptr && intent.unknown[rowOf(field)];
   };
   std::vector<const int32_t*> said;  // fields already spoken of, for shared rows
   auto once = [&](const int32_t* field) {
@@ -31,39 +37,70 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
   // A slot outside 0 to 255 other than the usual 999 and -1 is likely a slip.
   auto offOnPurpose = [](int32_t v) { return v == 999 || v == -1; };
 
-  bool anyOn = false;
+  bool anyOn = false, slotsKnown = true;
   for (const ChannelView& c : channels) {
     anyOn = anyOn || c.on;
-    if (!c.on) {
+    const bool known = !unknown(c.input) && !unknown(c.output);
+    slotsKnown = slotsKnown && known;
+    // Off by a slip: every slot that names none was written so by mistake;
+    // the line of one, to say why the channel is off.
+    int offBecause = 0;
+    if (!c.on && known) {
+      for (const int32_t* slot : {c.output, c.input}) {
+        if (slot == nullptr || IsValidSlot(*slot)) continue;
+        if (offOnPurpose(*slot) || lineOf(slot) == 0) {
+          offBecause = -1;
+          break;
+        }
+        if (offBecause == 0) offBecause = lineOf(slot);
+      }
       const int32_t* bad = !IsValidSlot(*c.output) ? c.output : c.input;
       const int32_t* good = bad == c.output ? c.input : c.output;
       if (c.input != nullptr && IsValidSlot(*good) && lineOf(bad) + lineOf(good) != 0) {
-        add(lineOf(bad) != 0 ? lineOf(bad) : lineOf(good), Severity::Warning,
-            message::RelayHalfOff(c.name, rowOf(bad), *bad, rowOf(good), *good));
-        continue;
-      }
-      for (const int32_t* slot : {c.output, c.input}) {
-        if (slot != nullptr && !IsValidSlot(*slot) && !offOnPurpose(*slot) && lineOf(slot) != 0) {
-          add(lineOf(slot), Severity::Warning, message::SlotOutside(c.name, rowOf(slot), *slot));
+        if (!misread(bad)) {
+          add(lineOf(bad) != 0 ? lineOf(bad) : lineOf(good), Severity::Warning,
+              message::RelayHalfOff(c.name, kSettingRows[rowOf(bad)], *bad,
+                                    kSettingRows[rowOf(good)], *good));
+        }
+      } else {
+        for (const int32_t* slot : {c.output, c.input}) {
+          if (slot != nullptr && !IsValidSlot(*slot) && !offOnPurpose(*slot) && lineOf(slot) != 0 &&
+              !misread(slot)) {
+            const SettingRow& row = kSettingRows[rowOf(slot)];
+            add(lineOf(slot), Severity::Warning, message::SlotOutside(c.name, row, *slot),
+                LineFor(row, 999));
+          }
         }
       }
-      continue;
     }
-    if (c.input != nullptr && *c.input == *c.output && lineOf(c.input) + lineOf(c.output) != 0) {
+    if (!c.on && offBecause <= 0) continue;  // off on purpose: the rest does not matter
+    if (c.on && c.input != nullptr && known && *c.input == *c.output &&
+        lineOf(c.input) + lineOf(c.output) != 0) {
       add(std::max(lineOf(c.input), lineOf(c.output)), Severity::Warning,
-          message::CopiesOntoItself(c.name, rowOf(c.output), *c.output));
+          message::CopiesOntoItself(c.name, kSettingRows[rowOf(c.output)], *c.output));
     }
-    if (*c.delay < 0 && lineOf(c.delay) != 0 && once(c.delay)) {
-      add(lineOf(c.delay), Severity::Warning, message::NegativeDelay(rowOf(c.delay), *c.delay));
+    const int off = std::max(offBecause, 0);
+    if (*c.delay < 0 && lineOf(c.delay) != 0 && !misread(c.delay) && once(c.delay)) {
+      const SettingRow& row = kSettingRows[rowOf(c.delay)];
+      add(lineOf(c.delay), Severity::Warning, message::NegativeDelay(row, *c.delay, c.name, off),
+          LineFor(row, 0));
     }
-    if (*c.delay >= 0 && *c.interval > *c.delay && lineOf(c.interval) + lineOf(c.delay) != 0 &&
-        once(c.interval)) {
-      add(lineOf(c.interval) != 0 ? lineOf(c.interval) : lineOf(c.delay), Severity::Warning,
-          message::IntervalLongerThanDelay(c.name, rowOf(c.interval), *c.interval, rowOf(c.delay),
-                                           *c.delay, c.step, c.lagMin, c.lagMax));
+    // Steps longer than the delay, and than a frame, make the lag: a delay
+    // of 0 asks for none, and the steps are all there is.
+    if (*c.delay > 0 && *c.interval > *c.delay && c.step > kFramePeriod && !unknown(c.delay) &&
+        !unknown(c.interval) && lineOf(c.interval) + lineOf(c.delay) != 0 && once(c.interval)) {
+      const SettingRow& interval = kSettingRows[rowOf(c.interval)];
+      const bool onInterval = lineOf(c.interval) != 0;
+      add(onInterval ? lineOf(c.interval) : lineOf(c.delay), Severity::Warning,
+          message::IntervalLongerThanDelay(c.name, interval, *c.interval,
+                                           kSettingRows[rowOf(c.delay)], *c.delay, c.step, c.lagMin,
+                                           c.lagMax, onInterval, off),
+          onInterval ? LineFor(interval, *c.delay) : "");
     }
-    if (*c.keep < 0 && lineOf(c.keep) != 0) {
-      add(lineOf(c.keep), Severity::Warning, message::KeepsAll(c.name, rowOf(c.keep), *c.keep));
+    if (*c.keep < 0 && lineOf(c.keep) != 0 && !misread(c.keep)) {
+      const SettingRow& row = kSettingRows[rowOf(c.keep)];
+      add(lineOf(c.keep), Severity::Warning, message::KeepsAll(c.name, row, *c.keep, off),
+          LineFor(row, row.defaultValue));
     }
   }
   // Two channels on one output slot: the later one in the frame wins.
@@ -71,20 +108,22 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
     for (size_t b = a + 1; b < channels.size(); ++b) {
       const ChannelView& x = channels[a];
       const ChannelView& y = channels[b];
-      if (!x.on || !y.on || *x.output != *y.output) continue;
+      if (!x.on || !y.on || *x.output != *y.output || unknown(x.output) || unknown(y.output)) {
+        continue;
+      }
       const int line = std::max(lineOf(x.output), lineOf(y.output));
       if (line == 0) continue;
       add(line, Severity::Warning, message::SameOutputSlot(x.name, y.name, *y.output));
     }
   }
-  if (!anyOn) {
+  if (!anyOn && slotsKnown) {
     // The names of the slots that turn each kind of channel on.
     std::vector<std::string_view> notchSlots, relaySlots;
     for (const ChannelView& c : channels) {
       std::vector<std::string_view>& names = c.input == nullptr ? notchSlots : relaySlots;
       for (const int32_t* slot : {c.input, c.output}) {
         if (slot == nullptr) continue;
-        const std::string_view name = rowOf(slot).name;
+        const std::string_view name = kSettingRows[rowOf(slot)].name;
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
       }
     }

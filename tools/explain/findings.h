@@ -66,8 +66,22 @@ std::string LineFor(const SettingRow& row, int64_t value);
 // when the check can tell and would find nothing wrong with it.
 std::optional<std::string> MeantLine(const SettingRow& row, std::u16string_view characters);
 
-// What the values of `file` do together, channel by channel; each finding
-// names a line of the file.
-void AddChannelFindings(const CheckedFile& file, FindingList& findings);
+// What the author meant by the file: the values the module reads, but for
+// each row whose line says it otherwise (an error on that line) the value
+// meant, where the check can tell, and the line the author wrote it on.
+// The channels are judged on these, so that a mistake is said once, on its
+// own line, and not again on the correct lines its misread value meets.
+struct Intent {
+  PluginSettings values;
+  std::array<int, kSettingCount> lines{};     // per row: 0 when the author wrote none
+  std::array<bool, kSettingCount> misread{};  // the row's line reads otherwise than meant
+  std::array<bool, kSettingCount> unknown{};  // ... and what it meant cannot be told
+  // What a line wrote for `row`, as CheckValue read it.
+  void Wrote(int row, int line, const Reading& reading, int32_t read);
+};
+
+// What the values the author meant do together, channel by channel; each
+// finding names a line of the file.
+void AddChannelFindings(const Intent& intent, FindingList& findings);
 
 }  // namespace explain

@@ -7,6 +7,7 @@
 #include "profile/profile_file.h"
 #include "text/ascii.h"
 #include "tools/explain/findings.h"
+#include "tools/explain/meant_value.h"
 #include "tools/explain/messages.h"
 #include "tools/explain/words.h"
 
@@ -120,6 +121,15 @@ std::optional<SignedKey> ReadSignedKey(std::u16string_view characters) {
 
 }  // namespace
 
+void Intent::Wrote(int row, int line, const Reading& reading, int32_t read) {
+  const size_t r = static_cast<size_t>(row);
+  lines[r] = line;
+  misread[r] = reading.kind != Reading::AsWritten;
+  unknown[r] = reading.kind == Reading::Unknown;
+  kSettingRows[r].field(values) =
+      reading.kind == Reading::Meant ? static_cast<int32_t>(reading.meant) : read;
+}
+
 std::u16string FileText::Characters(std::u16string_view units) const {
   return explain::Characters(units, encoding, decode);
 }
@@ -134,6 +144,7 @@ struct SettingsCheck::State {
   State(const PluginSettings& before, ByteDecoder decode)
       : reader([this](const profile::ProfileLine& line) { Line(line); }) {
     file.settings = before;
+    intent.values = before;
     text.decode = std::move(decode);
     sections = Sections();
     seenSection.assign(sections.size(), 0);
@@ -184,9 +195,11 @@ struct SettingsCheck::State {
     const std::u16string_view all = line.text;
     const std::u16string_view after = ascii::Trim(all.substr(all.rfind(u']') + 1));
     // A setting there is lost; a note changes nothing.
+    std::u16string lost;  // the setting, if any
     if (!after.empty() && !IsNote(after)) {
       const std::u16string characters = text.Characters(after);
       if (characters.find_first_of(u"=\uFF1D") != std::u16string::npos) {
+        lost = characters;
         Add(line.number, Severity::Error, FindingKind::Header,
             message::SettingAfterHeader(Text(after)));
       } else {
@@ -204,6 +217,13 @@ struct SettingsCheck::State {
       }
       seenSection[i] = line.number;
       section = static_cast<int>(i);
+      if (!lost.empty()) {
+        const size_t equals = lost.find_first_of(u"=\uFF1D");
+        const std::u16string_view key = ascii::Trim(std::u16string_view(lost).substr(0, equals));
+        MeantFor(
+            RowIn(std::u16string_view(std::u16string(sections[i].begin(), sections[i].end())), key),
+            line.number, ascii::Trim(std::u16string_view(lost).substr(equals + 1)));
+      }
       return;
     }
     section = kIgnored;
@@ -268,15 +288,31 @@ struct SettingsCheck::State {
     seenKey[row] = line.number;
     file.lines[row] = line.number;
     // Read here, in this section, though the author meant another one.
+    int meantRow = row;
     if (broken) {
-      const int meantRow = RowIn(broken->section, line.name);
-      if (meantRow >= 0 && meantRow != row) {
+      const int other = RowIn(broken->section, line.name);
+      if (other >= 0 && other != row) {
         Add(line.number, Severity::Error, FindingKind::Key,
-            message::ReadInWrongSection(r.name, sectionName, kSettingRows[meantRow].section,
+            message::ReadInWrongSection(r.name, sectionName, kSettingRows[other].section,
                                         broken->line));
+        meantRow = other;
       }
     }
-    CheckValue(line, row, text, file, findings);
+    const Reading reading = CheckValue(line, row, text, file, findings);
+    // A row read in the wrong section keeps, as meant, what it held.
+    if (meantRow != row || file.lines[row] != 0) {
+      intent.Wrote(meantRow, line.number, reading, ReadRow(file.settings, r));
+    }
+  }
+
+  // A line that says a value for a row in a way the module does not read
+  // at all (no '=', a full-width one, a key on a header's line): the row
+  // keeps what it held, and the author meant `value` for it.
+  void MeantFor(int row, int line, std::u16string_view value) {
+    if (row < 0 || seenKey[static_cast<size_t>(row)] != 0 || intent.lines[row] != 0) return;
+    const MeantValue m = ReadMeant(value, kSettingRows[row].kind);
+    const bool fits = m.value && m.whole && *m.value >= INT32_MIN && *m.value <= INT32_MAX;
+    intent.Wrote(row, line, fits ? Reading::MeantAs(*m.value) : Reading::NotKnown(), 0);
   }
 
   // The row of a key in a section, or -1.
@@ -311,6 +347,7 @@ struct SettingsCheck::State {
         const int row = RowIn(sectionName, signedKey->key);
         const std::optional<std::string> fix =
             row >= 0 ? MeantLine(kSettingRows[row], signedKey->value) : std::nullopt;
+        MeantFor(row, line.number, signedKey->value);
         Add(line.number, Severity::Error, FindingKind::Key,
             message::SignForEquals(
                 Text(line.text), signedKey->sign, signedKey->key, sectionName,
@@ -332,6 +369,7 @@ struct SettingsCheck::State {
         nearRow >= 0 && line.hasEquals && seenKey[static_cast<size_t>(nearRow)] == 0
             ? MeantLine(kSettingRows[nearRow], text.Characters(line.value))
             : std::nullopt;
+    if (fix) MeantFor(nearRow, line.number, text.Characters(line.value));
     Add(line.number, Severity::Error, FindingKind::Key,
         message::UnknownKey(name, sectionName, near.value_or(""),
                             nearRow >= 0 ? seenKey[static_cast<size_t>(nearRow)] : 0,
@@ -349,6 +387,7 @@ struct SettingsCheck::State {
   profile::LineReader reader;
   FileText text;
   CheckedFile file;
+  Intent intent;
   FindingList findings;
   std::vector<std::string_view> sections;
   std::vector<int> seenSection;              // the line of each section's first header
@@ -366,7 +405,7 @@ void SettingsCheck::Feed(std::string_view bytes) { state_->reader.Feed(bytes); }
 
 CheckedFile SettingsCheck::Finish() {
   state_->reader.Finish();
-  AddChannelFindings(state_->file, state_->findings);
+  AddChannelFindings(state_->intent, state_->findings);
   if (state_->text.firstLineOfBytes != 0 && !state_->text.decode) {
     state_->findings.Add(state_->text.firstLineOfBytes, Severity::Note, FindingKind::File,
                          message::BytesNotUtf8());

@@ -322,7 +322,7 @@ std::string RelayHalfOff(std::string_view channel, const SettingRow& bad, int32_
 
 std::string SlotOutside(std::string_view channel, const SettingRow& slot, int32_t value) {
   return Name(slot) + " " + Number(value) + " is outside 0 to 255, so the " + std::string(channel) +
-         " is off; write a slot from 0 to 255, or 999 to turn it off on purpose";
+         " is off; write a slot from 0 to 255, or " + Name(slot) + "=999 to turn it off on purpose";
 }
 
 std::string CopiesOntoItself(std::string_view channel, const SettingRow& output, int32_t slot) {
@@ -331,26 +331,37 @@ std::string CopiesOntoItself(std::string_view channel, const SettingRow& output,
          Name(output) + " another slot unless that is what you want";
 }
 
-std::string NegativeDelay(const SettingRow& delay, int32_t value) {
+// " (the first relay is off for now, because of line 3)".
+std::string OffBecause(std::string_view channel, int64_t line) {
+  if (line == 0) return "";
+  return " (the " + std::string(channel) + " is off for now, because of line " + Number(line) + ")";
+}
+
+std::string NegativeDelay(const SettingRow& delay, int32_t value, std::string_view channel,
+                          int64_t offBecause) {
   return Name(delay) + " " + Number(value) +
-         " is negative: it acts like 0 while the clock runs forward; write " + Name(delay) + "=0";
+         " is negative: it acts like 0 while the clock runs forward; write " + Name(delay) + "=0" +
+         OffBecause(channel, offBecause);
 }
 
 std::string IntervalLongerThanDelay(std::string_view channel, const SettingRow& interval,
                                     int32_t intervalValue, const SettingRow& delay,
                                     int32_t delayValue, int64_t step, int64_t lagMin,
-                                    int64_t lagMax) {
+                                    int64_t lagMax, bool advised, int64_t offBecause) {
   return Name(interval) + " " + Number(intervalValue) + " is longer than " + Name(delay) + " " +
          Number(delayValue) + ": the " + std::string(channel) + " updates only every " +
          Number(step) + " ms, so a change shows " + Seconds(lagMin) + " to " + Seconds(lagMax) +
          " s late, more from the steps than from the delay; a shorter " + Name(interval) +
-         " smooths it";
+         " smooths it" +
+         (advised ? ": write " + Name(interval) + "=" + Number(delayValue) + " or less" : "") +
+         OffBecause(channel, offBecause);
 }
 
-std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value) {
+std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value,
+                     int64_t offBecause) {
   return Name(keep) + " " + Number(value) + " keeps every change: the " + std::string(channel) +
          "'s queue grows for as long as the train runs; write " + Name(keep) + "=" +
-         Number(keep.defaultValue) + " to keep it short";
+         Number(keep.defaultValue) + " to keep it short" + OffBecause(channel, offBecause);
 }
 
 std::string SameOutputSlot(std::string_view first, std::string_view later, int32_t slot) {

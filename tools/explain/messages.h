@@ -125,12 +125,16 @@ std::string RelayHalfOff(std::string_view channel, const SettingRow& bad, int32_
                          const SettingRow& good, int32_t goodValue);
 std::string SlotOutside(std::string_view channel, const SettingRow& slot, int32_t value);
 std::string CopiesOntoItself(std::string_view channel, const SettingRow& output, int32_t slot);
-std::string NegativeDelay(const SettingRow& delay, int32_t value);
+// `offBecause`: for a channel off by a slip, the line of the slip (else 0).
+std::string NegativeDelay(const SettingRow& delay, int32_t value, std::string_view channel,
+                          int64_t offBecause);
+// `advised`: the finding is on the interval's line, and advises one.
 std::string IntervalLongerThanDelay(std::string_view channel, const SettingRow& interval,
                                     int32_t intervalValue, const SettingRow& delay,
                                     int32_t delayValue, int64_t step, int64_t lagMin,
-                                    int64_t lagMax);
-std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value);
+                                    int64_t lagMax, bool advised, int64_t offBecause);
+std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value,
+                     int64_t offBecause);
 std::string SameOutputSlot(std::string_view first, std::string_view later, int32_t slot);
 // `slots`: the names of the slot settings that turn a channel on.
 std::string EveryChannelOff(const std::vector<std::string_view>& notchSlots,
