@@ -165,9 +165,24 @@ struct SettingsCheck::State {
     return -1;
   }
 
+  // Windows' profile functions, unlike Wine's and the module's own reader,
+  // do not skip a UTF-8 byte-order mark: it becomes part of line 1.
+  bool Utf8Mark() const { return head == "\xEF\xBB\xBF"; }
+
+  void MarkOnFirstLine(const profile::ProfileLine* line) {
+    markSaid = true;
+    const int index = line != nullptr && line->header ? SectionIndex(line->name) : -1;
+    if (index >= 0) {
+      Add(1, Severity::Error, FindingKind::File, message::Utf8MarkHidesSection(sections[index]));
+    } else {
+      Add(1, Severity::Note, FindingKind::File, message::Utf8MarkOnLine1());
+    }
+  }
+
   void Line(const profile::ProfileLine& line) {
     text.encoding = reader.encoding();
     text.line = line.number;
+    if (!markSaid && Utf8Mark()) MarkOnFirstLine(line.number == 1 ? &line : nullptr);
     if (line.header) {
       Header(line);
       return;
@@ -384,6 +399,8 @@ struct SettingsCheck::State {
     std::u16string section;  // what the header meant
   };
 
+  std::string head;       // the file's first three bytes
+  bool markSaid = false;  // its UTF-8 byte-order mark, if any, was spoken of
   profile::LineReader reader;
   FileText text;
   CheckedFile file;
@@ -401,10 +418,15 @@ SettingsCheck::SettingsCheck(const PluginSettings& before, ByteDecoder decode)
 
 SettingsCheck::~SettingsCheck() = default;
 
-void SettingsCheck::Feed(std::string_view bytes) { state_->reader.Feed(bytes); }
+void SettingsCheck::Feed(std::string_view bytes) {
+  State& s = *state_;
+  if (s.head.size() < 3) s.head.append(bytes.substr(0, 3 - s.head.size()));
+  s.reader.Feed(bytes);
+}
 
 CheckedFile SettingsCheck::Finish() {
   state_->reader.Finish();
+  if (!state_->markSaid && state_->Utf8Mark()) state_->MarkOnFirstLine(nullptr);
   AddChannelFindings(state_->intent, state_->findings);
   if (state_->text.firstLineOfBytes != 0 && !state_->text.decode) {
     state_->findings.Add(state_->text.firstLineOfBytes, Severity::Note, FindingKind::File,

@@ -181,6 +181,22 @@ std::string BytesNotUtf8() {
          "--codepage 932 for Japanese Shift-JIS, 1252 for Western European)";
 }
 
+std::string Utf8MarkHidesSection(std::string_view section) {
+  return "the file starts with a UTF-8 byte-order mark, which Windows reads as part of this "
+         "line: " +
+         Bracketed(section) +
+         " is then no header there, and on Windows the module reads none of its keys and runs "
+         "on the values it held (the defaults) instead (Wine skips the mark and reads them); "
+         "save the file as ANSI or as UTF-16 LE (in Notepad: Save As, Encoding)";
+}
+
+std::string Utf8MarkOnLine1() {
+  return "the file starts with a UTF-8 byte-order mark, which Windows reads as part of line 1 "
+         "(Wine skips it); that changes nothing here, but a section header on line 1 would be "
+         "lost on Windows: save the file as ANSI or as UTF-16 LE (in Notepad: Save As, "
+         "Encoding)";
+}
+
 std::string NoValue(const SettingRow& row, bool hasEquals, int32_t held) {
   return Name(row) + (hasEquals ? " has no value" : " has no '='") +
          ", so it keeps the value it holds (" + Number(held) + "); " + WholeNumberFor(row);

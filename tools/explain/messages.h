@@ -69,6 +69,10 @@ std::string UnknownKey(std::string_view name, std::string_view section, std::str
                        const std::vector<std::string_view>& keys);
 // A note on the first line whose finding shows a byte by its number.
 std::string BytesNotUtf8();
+// A UTF-8 byte-order mark, which Windows reads as part of line 1: before
+// the header of a section the module reads, or before anything else.
+std::string Utf8MarkHidesSection(std::string_view section);
+std::string Utf8MarkOnLine1();
 
 // --- Values ----------------------------------------------------------------
 
