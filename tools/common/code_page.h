@@ -20,9 +20,13 @@ std::optional<std::u16string> FromCodePage(std::string_view bytes, uint32_t code
 // Whether this system can decode text in `codePage`.
 bool CanDecode(uint32_t codePage);
 
-// The code page in which this system reads an 8-bit settings file: on
-// Windows the ANSI code page, as the profile functions read it; 0 elsewhere,
-// where there is none and the author names the file's own.
+// The code page an 8-bit settings file is most likely in, when its author
+// names none: on Windows the ANSI code page, in which the profile functions
+// read it. Elsewhere, where files are UTF-8 but Windows authors' are not,
+// the ANSI code page Windows has for the language of the locale (LC_ALL,
+// LC_CTYPE, LANG) where that is a double-byte one, whose text fails to
+// decode rather than decoding wrong (932 for Japanese, 936 and 950 for
+// Chinese, 949 for Korean); else 0, none.
 uint32_t SystemCodePage();
 
 }  // namespace tools

@@ -1,6 +1,9 @@
 // Code pages on POSIX: glibc's iconv, which knows Windows' pages by name.
 #include <iconv.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "tools/common/code_page.h"
 
 namespace tools {
@@ -72,6 +75,23 @@ std::optional<std::u16string> FromCodePage(std::string_view bytes, uint32_t code
 
 bool CanDecode(uint32_t codePage) { return Converter(codePage).ok(); }
 
-uint32_t SystemCodePage() { return 0; }
+uint32_t SystemCodePage() {
+  std::string_view locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      locale = value;
+      break;
+    }
+  }
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  if (language == "ja") return 932;
+  if (language == "ko") return 949;
+  if (language == "zh") {
+    const std::string_view region = locale.substr(std::min(locale.size(), size_t{3}), 2);
+    return region == "TW" || region == "HK" || region == "MO" ? 950 : 936;
+  }
+  return 0;
+}
 
 }  // namespace tools

@@ -46,8 +46,9 @@ constexpr char kUsage[] =
     "           this text\n"
     "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n"
     "--codepage N shows the text of a file saved in code page N (932 Japanese Shift-JIS,\n"
-    "1252 Western European...) as typed; a file in UTF-8 or UTF-16 needs none, and on\n"
-    "Windows the system's own code page is the one taken when none is named.\n";
+    "1252 Western European...) as typed; a file in UTF-8 or UTF-16 needs none. Named none,\n"
+    "the tool takes Windows' ANSI code page, or elsewhere that of a Japanese, Chinese or\n"
+    "Korean locale.\n";
 
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
@@ -104,8 +105,8 @@ Target Resolve(const std::string& given) {
 }
 
 // How the findings show the text of an 8-bit file that is not UTF-8: in the
-// code page the author names, else the system's (on Windows, the one the
-// profile functions read the file in), else byte by byte.
+// code page the author names, else the system's (tools::SystemCodePage),
+// else byte by byte.
 explain::ByteDecoder DecoderFor(std::optional<uint32_t> named) {
   const uint32_t page = named ? *named : tools::SystemCodePage();
   if (page == 0) return {};
