@@ -2,13 +2,18 @@
 // by line, with every finding a vehicle author would want to know about
 // before loading the train: what the module ignores or reads otherwise than
 // written, and what it will do that is likely not what was meant. Each
-// finding says what the module does instead and what to write. Used by
-// marovane-settings (check, report) and the preview page.
+// finding says what the module does instead and what to write: where the
+// check can tell the value meant, the line that says it, which the check
+// finds nothing wrong with. A mistake is said once, on its own line; the
+// channels are judged on the values meant. Where Windows' profile functions
+// read a file otherwise than Wine's (a UTF-8 byte-order mark), the check
+// says what Windows does. Used by marovane-settings (check, report) and the
+// preview page.
 //
 // One rule sets a finding's severity: an error when the module reads
 // something other than what the line seems to say (or nothing of it); a
 // warning when it reads what is meant but the line is unusual; a note for
-// what the file does as a whole and is worth knowing.
+// what changes nothing the module reads, or the file as a whole.
 //
 // Pure: works on the file's bytes, fed piece by piece, and holds no more of
 // them than the line being read; at most 20 findings of a kind are listed,
@@ -89,7 +94,8 @@ int ExitStatusFor(const std::vector<Finding>& findings);
 // "warning:", "error:").
 std::string FormatFinding(std::string_view file, const Finding& finding);
 
-// A channel of `s` in plain words: "slot 7 -> slot 40: 0.5-0.8 s late,
+// The channel `channel` names (a view of any record: its `index` counts),
+// as `s` runs it, in plain words: "slot 7 -> slot 40: 0.5-0.8 s late,
 // updates every 300 ms", or why it is off.
 std::string DescribeChannel(const PluginSettings& s, const ChannelView& channel);
 
