@@ -219,7 +219,10 @@ constexpr const char* kTyped[] = {"0,4",
                                   "\"250\"",
                                   "20s",
                                   "1,5",
-                                  "0.4 s"};
+                                  "0.4 s",
+                                  ".5",
+                                  "250 (ms)",
+                                  "250 ' ms"};
 
 // The values of the other settings, chosen so that no channel finding comes
 // of them: every channel on, on a slot of its own, each delay far longer

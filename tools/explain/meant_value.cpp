@@ -41,10 +41,12 @@ std::u16string Narrowed(std::u16string_view text, bool& changed) {
   return out;
 }
 
-// Where a note after the value starts, or the end.
+// Where a note after the value starts, or the end: at ';', '#', "//" or
+// "--", or after the value at a bracket or an apostrophe after a blank.
 size_t NoteAt(std::u16string_view t) {
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i] == u';' || t[i] == u'#') return i;
+    if (i > 0 && (t[i] == u'(' || (t[i] == u'\'' && ascii::IsBlank(t[i - 1])))) return i;
     if (i + 1 < t.size() &&
         ((t[i] == u'/' && t[i + 1] == u'/') || (t[i] == u'-' && t[i + 1] == u'-'))) {
       return i;
@@ -134,7 +136,10 @@ MeantValue ReadMeant(std::u16string_view characters, SettingKind kind) {
     size_t end = p;
     bool realDigit = false;
     for (; end < t.size() && DigitOf(t[end]) != 0; ++end) realDigit = realDigit || IsDigit(t[end]);
-    if (!realDigit) return m;
+    // ".5": a fraction with no whole part.
+    const bool bareFraction =
+        end == p && p + 1 < t.size() && (t[p] == u'.' || t[p] == u',') && IsDigit(t[p + 1]);
+    if (!realDigit && !bareFraction) return m;
     size_t last = end;
     while (last > p && !IsDigit(t[last - 1])) --last;
     if (last < end && end < t.size() && IsLetter(t[end]) && !RestAsUnit(t.substr(end))) end = last;
@@ -142,11 +147,14 @@ MeantValue ReadMeant(std::u16string_view characters, SettingKind kind) {
       whole += DigitOf(t[i]);
       m.lookAlike = m.lookAlike || !IsDigit(t[i]);
     }
+    if (bareFraction) whole = u"0";
     p = end;
     // "1,000", "1 000", "1'000": groups of three after a first group of one
-    // to three that does not start with 0.
+    // to three that does not start with 0; after a blank, of one or two, as
+    // "750 750" is more likely a slip than a number.
+    const auto firstGroup = [&](char16_t c) { return whole.size() <= (c == u' ' ? 2u : 3u); };
     while (p + 3 < t.size() && IsSeparator(t[p]) && (m.separator == 0 || t[p] == m.separator) &&
-           whole.size() >= 1 && whole[0] != u'0' && (m.separator != 0 || whole.size() <= 3) &&
+           whole.size() >= 1 && whole[0] != u'0' && (m.separator != 0 || firstGroup(t[p])) &&
            IsDigit(t[p + 1]) && IsDigit(t[p + 2]) && IsDigit(t[p + 3]) &&
            (p + 4 == t.size() || !IsDigit(t[p + 4]))) {
       m.separator = t[p];

@@ -34,7 +34,8 @@ struct MeantValue {
   bool upperHex = false;        // "0X1F"
   Unit unit = Unit::None;       // a unit written after the number
   bool secondsAssumed = false;  // a delay or interval with a fraction, no unit: seconds
-  bool note = false;            // a note after the value, after ';', '#', "//" or "--"
+  bool note = false;            // a note after the value: after ';', '#', "//", "--", a
+                                // bracket, an apostrophe after a blank
 };
 
 // `characters`: the value as the reader gives it (trimmed, one pair of
