@@ -20,18 +20,16 @@ char16_t DigitOf(char16_t c) {
 }
 
 // Full-width forms (U+FF01 to U+FF5E) as ASCII, the ideographic space and
-// comma, and the minus sign, as a person reads them.
-std::u16string Narrowed(std::u16string_view text, bool& changed) {
+// comma, and the minus sign, as a person reads them, one for one.
+std::u16string Narrowed(std::u16string_view text) {
   std::u16string out;
   for (char16_t c : text) {
     if (c >= 0xFF01 && c <= 0xFF5E) {
       out += static_cast<char16_t>(c - 0xFEE0);
-      changed = true;
     } else if (c == 0x3000) {
       out += u' ';
     } else if (c == 0x3001) {
       out += u',';
-      changed = true;
     } else if (c == 0x2212) {
       out += u'-';
     } else {
@@ -99,10 +97,22 @@ uint64_t Times(uint64_t a, uint64_t b) { return b != 0 && a > kFar / b ? kFar : 
 MeantValue ReadMeant(std::u16string_view characters, SettingKind kind) {
   MeantValue m;
   const bool time = kind == SettingKind::Delay || kind == SettingKind::Interval;
-  const std::u16string all = Narrowed(characters, m.fullWidth);
+  const std::u16string all = Narrowed(characters);
   const size_t noteAt = NoteAt(all);
   m.note = noteAt < all.size();
   const std::u16string_view t = ascii::Trim(std::u16string_view(all).substr(0, noteAt));
+  // What was typed where `t` holds a character: Narrowed keeps places.
+  const auto typed = [&](size_t i) {
+    return characters[static_cast<size_t>(t.data() - all.data()) + i];
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (typed(i) == t[i]) continue;
+    if (IsDigit(t[i])) {
+      m.fullWidth = true;
+    } else if (m.wideMark == 0 && t[i] != u' ') {
+      m.wideMark = typed(i);
+    }
+  }
   size_t p = 0;
   bool negative = false;
   if (p < t.size() && (t[p] == u'+' || t[p] == u'-')) negative = t[p++] == u'-';
@@ -164,6 +174,7 @@ MeantValue ReadMeant(std::u16string_view characters, SettingKind kind) {
     // A fraction, after a point or (unless it separates groups) a comma.
     if (p < t.size() && (t[p] == u'.' || (t[p] == u',' && m.separator != u',' && p + 1 < t.size() &&
                                           IsDigit(t[p + 1])))) {
+      m.markTyped = typed(p);
       const char16_t mark = t[p++];
       for (; p < t.size() && IsDigit(t[p]); ++p) fraction += t[p];
       if (fraction.find_first_not_of(u'0') == std::u16string::npos) {

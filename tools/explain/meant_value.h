@@ -25,10 +25,12 @@ struct MeantValue {
   bool tooLarge = false;  // a number, but far beyond 32 bits (`value` is then empty)
   bool whole = true;      // a slot or keep count written with a fraction
   // How the text says it (all false for plain ASCII digits):
-  bool fullWidth = false;       // full-width digits, signs or letters (５, －, ．, ｍｓ)
+  bool fullWidth = false;       // full-width digits (５)
+  char16_t wideMark = 0;        // the first other full-width form in it (－, ，), as typed
   bool lookAlike = false;       // letters for digits: O or o for 0, l or I for 1
   char16_t separator = 0;       // between groups of three digits: ',', ' ', '\'', '_'...
   char16_t decimalMark = 0;     // '.' or ',' before a fraction that is not all zeros
+  char16_t markTyped = 0;       // the decimal point or comma as typed ('，' or ',')
   bool pointOnly = false;       // "20." or "20.0": a point with no fraction worth one
   bool exponent = false;        // "1e2"
   bool upperHex = false;        // "0X1F"

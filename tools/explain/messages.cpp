@@ -263,13 +263,19 @@ std::string Misread(const SettingRow& row, std::string_view written, int32_t rea
       out = head + notMeant + ": reading stops at the " + separator;
       break;
     case Misreading::DecimalComma:
-      out = head + notMeant + ": the module reads whole numbers only and stops at the ','";
+      out = head + notMeant + ": the module reads whole numbers only and stops at the '" +
+            Shown(std::u16string(1, mark)) + "'";
       break;
     case Misreading::Fraction:
-      out = head + notMeant + ": the module reads whole numbers only and drops the part after '.'";
+      out = head + notMeant + ": the module reads whole numbers only and drops the part after '" +
+            Shown(std::u16string(1, mark)) + "'";
       break;
     case Misreading::Exponent:
-      out = head + notMeant + ": the module reads no exponent and stops at the 'e'";
+      out = head + notMeant + ": the module reads plain whole numbers only, without an exponent";
+      break;
+    case Misreading::WideMark:
+      out = head + notMeant + ": the full-width '" + Shown(std::u16string(1, mark)) +
+            "' is no sign the module reads";
       break;
     case Misreading::Unit:
       out = head + " (milliseconds)" + notMeant + ": " + Name(row) + " is in milliseconds";

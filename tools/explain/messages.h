@@ -83,9 +83,10 @@ enum class Misreading {
   LookAlike,     // a letter for a digit (`mark`: the letter)
   Unit,          // 2s, 2min: a unit the module does not read
   Separator,     // groups of three digits apart (`mark`: what parts them)
-  DecimalComma,  // 0,4
-  Fraction,      // 0.4
+  DecimalComma,  // 0,4 (`mark`: the comma as typed)
+  Fraction,      // 0.4 (`mark`: the point as typed)
   Exponent,      // 1e2
+  WideMark,      // a full-width sign (`mark`: as typed)
 };
 
 // What stands in the way of writing the value meant as it is.

@@ -49,10 +49,11 @@ message::Misreading WhyMisread(const MeantValue& m) {
   if (m.fullWidth) return message::Misreading::FullWidth;
   if (m.lookAlike) return message::Misreading::LookAlike;
   if (m.unit == Unit::Seconds || m.unit == Unit::Minutes) return message::Misreading::Unit;
+  if (m.exponent) return message::Misreading::Exponent;
   if (m.separator != 0) return message::Misreading::Separator;
   if (m.decimalMark == u',') return message::Misreading::DecimalComma;
   if (m.decimalMark == u'.') return message::Misreading::Fraction;
-  if (m.exponent) return message::Misreading::Exponent;
+  if (m.wideMark != 0) return message::Misreading::WideMark;
   return message::Misreading::Unit;
 }
 
@@ -60,6 +61,10 @@ message::Misreading WhyMisread(const MeantValue& m) {
 // character between groups of digits.
 char16_t MarkOf(message::Misreading why, const MeantValue& m, std::u16string_view characters) {
   if (why == message::Misreading::Separator) return m.separator;
+  if (why == message::Misreading::DecimalComma || why == message::Misreading::Fraction) {
+    return m.markTyped;
+  }
+  if (why == message::Misreading::WideMark) return m.wideMark;
   for (char16_t c : characters) {
     if (c == u'O' || c == u'o' || c == u'l' || c == u'I') return c;
   }
