@@ -259,19 +259,26 @@ TEST(Advice, EveryLineAdvisedForATypedValueIsCleanInItsPlace) {
   EXPECT_GT(advised, 16 * 20) << "the check advised too few lines to say much";
 }
 
-// The hand-typed fixtures: every advice clears its own line.
+// The hand-typed fixtures: every advice clears its own line. A file's
+// NAME.args names the code page it is in ("--codepage 932").
 TEST(Advice, EveryLineAdvisedInTheFixturesClearsItsLine) {
-  for (const auto& entry : std::filesystem::directory_iterator(MAROVANE_CHECK_FIXTURES)) {
+  int advised = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(MAROVANE_CHECK_FIXTURES)) {
     if (entry.path().extension() != ".ini") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool shiftJis = entry.path().stem() == "shift-jis";
-    ExpectEveryFixClean(entry.path().filename().string(), bytes, false,
-                        shiftJis ? explain::ByteDecoder([](std::string_view b) {
-                          return tools::FromCodePage(b, 932);
-                        })
-                                 : explain::ByteDecoder());
+    std::filesystem::path args = entry.path();
+    std::ifstream options(args.replace_extension(".args"));
+    std::string option;
+    uint32_t page = 0;
+    if (options >> option >> page && option != "--codepage") page = 0;
+    advised += ExpectEveryFixClean(
+        entry.path().filename().string(), bytes, false,
+        page == 0 ? explain::ByteDecoder() : explain::ByteDecoder([page](std::string_view b) {
+          return tools::FromCodePage(b, page);
+        }));
   }
+  EXPECT_GT(advised, 40) << "the fixtures gave too few advised lines to say much";
 }
 
 }  // namespace
