@@ -11,45 +11,27 @@
 #include <vector>
 
 #include "profile/profile_file.h"
+#include "text/ascii.h"
 
 namespace profile::scan {
 
-// Both tests answer most characters with their first comparison: the scans
-// below make them for every character of a file.
-inline bool IsBlank(char16_t c) {
-  return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' ||
-                       c == u'\f' || c == 0x1A);
-}
+using ascii::IsBlank;
+using ascii::Lower;
+using ascii::Trim;
 
 inline bool IsLineEnd(char16_t c) { return c <= u'\r' && (c == u'\r' || c == u'\n'); }
-
-inline char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
-
-inline std::u16string_view Trim(std::u16string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-inline std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 // Names match case-insensitively; `b` must be trimmed already.
 inline bool SameTrimmedName(std::u16string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(static_cast<unsigned char>(b[i]))) return false;
+    if (Lower(a[i]) != Lower(static_cast<char16_t>(static_cast<unsigned char>(b[i])))) return false;
   }
   return true;
 }
 
 inline bool SameAsciiName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return Lower(static_cast<unsigned char>(x)) == Lower(static_cast<unsigned char>(y));
-         });
+  return ascii::SameNoCase(a, b);
 }
 
 // Appends bytes as code units, one each.

@@ -1,17 +1,12 @@
 #include "settings/settings_startup.h"
 
-#include <cctype>
-
 #include "platform/platform.h"
 #include "settings/settings_file.h"
+#include "text/ascii.h"
 
 bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
-  const std::string_view tail = name.substr(name.size() - ending.size());
-  for (size_t i = 0; i < ending.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(tail[i])) != ending[i]) return false;
-  }
-  return true;
+  return ascii::SameNoCase(name.substr(name.size() - ending.size()), ending);
 }
 
 bool LoadSettings(PluginSettings& settings, const char* path) noexcept {

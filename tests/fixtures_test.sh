@@ -2,7 +2,8 @@
 # Runs `marovane-settings COMMAND NAME.ini` on every settings file in a
 # directory, by its bare name, and compares what it prints with NAME.expected:
 # for `dump` the sixteen values read, for `check` the findings and then
-# "exit N", its exit status.
+# "exit N", its exit status. NAME.args, where there is one, holds options
+# given before the name (`--codepage 932` for a file in Shift-JIS).
 #   fixtures_test.sh dump|check FIXTURE_DIR TOOL [RUNNER...]
 # RUNNER (scripts/wine.sh run 32|64) runs a tool built for Windows; when it
 # cannot (exit 77), neither can this test.
@@ -14,7 +15,9 @@ failed=0 count=0
 for ini in *.ini; do
   name=${ini%.ini}
   count=$((count + 1))
-  actual=$("$@" "$tool" "$command" "$ini" 2>&1)
+  options=()
+  [[ -f $name.args ]] && read -ra options <"$name.args"
+  actual=$("$@" "$tool" "$command" ${options[@]+"${options[@]}"} "$ini" 2>&1)
   status=$?
   if ((status == 77)); then
     echo "$actual"

@@ -18,6 +18,8 @@ cp "$module" "$moduleName"
 printf '[NotchValue]\r\nPowerIndex=33\r\nDelay=100\r\nInterval=50\r\n' > "${moduleName%.*}.ini"
 printf '[NotchValue]\r\nPowerIndx=33\r\n' > typo.ini
 printf 'kept\r\n' > existing.ini
+# Delay=５００ as Shift-JIS saves it.
+printf '[NotchValue]\r\nDelay=\x82\x54\x82\x4F\x82\x4F\r\n' > sjis.ini
 
 # A vehicle folder named in more than ASCII (and in more than the Windows
 # ANSI code page), named to the tool as UTF-8; Wine takes the command line
@@ -71,6 +73,13 @@ grep -q kept existing.ini || { echo "FAILED: write replaced existing.ini without
 run 0 "" write --force existing.ini
 run 0 "^NotchValue/PowerIndex = 999$" dump existing.ini
 run 2 "cannot write nowhere/x.ini: its folder does not exist" write nowhere/x.ini
+# A file in a code page shows its characters as typed: in the one named, or
+# where a Japanese locale gives Shift-JIS (on Windows, the ANSI code page).
+run 2 "sjis.ini:2: error: Delay=５００ reads as 0, not 500" check --codepage 932 sjis.ini
+LC_ALL=ja_JP.UTF-8 run 2 "sjis.ini:2: error: Delay=５００ reads as 0, not 500" check sjis.ini
+run 2 "--codepage abc is no code page number; give one such as 932" check --codepage abc typo.ini
+run 2 "code page 99999 is not one this system can decode" report --codepage 99999 typo.ini
+run 2 "--codepage needs a code page number" check typo.ini --codepage
 
 # write --force replaces a regular file only, by a name of its own beside it:
 # an unrelated k.ini.new stays, the mode stays; a folder, a read-only file, a

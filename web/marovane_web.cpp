@@ -23,9 +23,9 @@
 #include "profile/profile_file.h"
 #include "settings/settings_file.h"
 #include "text/utf.h"
+#include "tools/common/file_limits.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
-#include "tools/explain/words.h"
 #include "tools/picture/picture.h"
 #include "tools/picture/recording.h"
 
@@ -109,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE void mv_delete(Preview* p) { delete p; }
 // reads it, and checks it; false, with nothing changed, for a file larger
 // than the page reads (mv_largest_file).
 EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, const char* name) {
-  if (size < 0 || static_cast<size_t>(size) > explain::kLargestSettingsFile) return false;
+  if (size < 0 || static_cast<size_t>(size) > tools::kLargestSettingsFile) return false;
   const std::string_view file(bytes, static_cast<size_t>(size));
   PluginSettings settings;
   SettingsPass pass;
@@ -124,11 +124,11 @@ EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, c
 }
 
 // The frame period the tools draw with, ms: the page runs its frames on it.
-EMSCRIPTEN_KEEPALIVE int32_t mv_frame_period() { return explain::kFramePeriod; }
+EMSCRIPTEN_KEEPALIVE int32_t mv_frame_period() { return kFramePeriod; }
 
 // The largest settings file the page reads, bytes.
 EMSCRIPTEN_KEEPALIVE int32_t mv_largest_file() {
-  return static_cast<int32_t>(explain::kLargestSettingsFile);
+  return static_cast<int32_t>(tools::kLargestSettingsFile);
 }
 
 // Keeps the values read but forgets the file they came from: Save then

@@ -5,22 +5,28 @@
 #include "channels/panel.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/findings.h"
-#include "tools/explain/words.h"
+#include "tools/explain/messages.h"
 
 namespace explain {
 
-void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
-  const PluginSettings& s = file.settings;
+void AddChannelFindings(const Intent& intent, FindingList& findings) {
+  const PluginSettings& s = intent.values;
   const std::array<ChannelView, 4> channels = DescribeChannels(s);
-  auto add = [&](int line, Severity severity, const std::string& message) {
-    findings.Add(line, severity, FindingKind::Channel, message);
+  auto add = [&](int line, Severity severity, const std::string& message, std::string fix = {}) {
+    findings.Add(line, severity, FindingKind::Channel, message, std::move(fix));
   };
+  // Every field of a view is one of `s`, so it has a row.
+  auto rowOf = [&](const int32_t* field) { return SettingRowOf(s, field); };
   auto lineOf = [&](const int32_t* field) {
-    const int row = SettingRowOf(s, field);
-    return row < 0 ? 0 : file.lines[row];
+    return field == nullptr ? 0 : intent.lines[rowOf(field)];
   };
-  auto fieldName = [&](const int32_t* field) {
-    return std::string(kSettingRows[SettingRowOf(s, field)].name);
+  // A misread line has its own finding: the channels do not speak of it
+  // again, and of a value whose meaning is unknown not at all.
+  auto misread = [&](const int32_t* field) {
+    return field != nullptr && intent.misread[rowOf(field)];
+  };
+  auto unknown = [&](const int32_t* field) {
+    return field != nullptr && intent.unknown[rowOf(field)];
   };
   std::vector<const int32_t*> said;  // fields already spoken of, for shared rows
   auto once = [&](const int32_t* field) {
@@ -31,55 +37,70 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
   // A slot outside 0 to 255 other than the usual 999 and -1 is likely a slip.
   auto offOnPurpose = [](int32_t v) { return v == 999 || v == -1; };
 
-  bool anyOn = false;
+  bool anyOn = false, slotsKnown = true;
   for (const ChannelView& c : channels) {
     anyOn = anyOn || c.on;
-    if (!c.on) {
+    const bool known = !unknown(c.input) && !unknown(c.output);
+    slotsKnown = slotsKnown && known;
+    // Off by a slip: every slot that names none was written so by mistake;
+    // the line of one, to say why the channel is off.
+    int offBecause = 0;
+    if (!c.on && known) {
+      for (const int32_t* slot : {c.output, c.input}) {
+        if (slot == nullptr || IsValidSlot(*slot)) continue;
+        if (offOnPurpose(*slot) || lineOf(slot) == 0) {
+          offBecause = -1;
+          break;
+        }
+        if (offBecause == 0) offBecause = lineOf(slot);
+      }
       const int32_t* bad = !IsValidSlot(*c.output) ? c.output : c.input;
       const int32_t* good = bad == c.output ? c.input : c.output;
       if (c.input != nullptr && IsValidSlot(*good) && lineOf(bad) + lineOf(good) != 0) {
-        add(lineOf(bad) != 0 ? lineOf(bad) : lineOf(good), Severity::Warning,
-            "the " + std::string(c.name) + " is off: " + fieldName(bad) + " " +
-                std::to_string(*bad) + " names no panel slot (0 to 255) while " + fieldName(good) +
-                " " + std::to_string(*good) + " does; write " + fieldName(bad) +
-                "=N with the slot, or " + fieldName(good) + "=999 to leave it off");
-        continue;
-      }
-      for (const int32_t* slot : {c.output, c.input}) {
-        if (slot != nullptr && !IsValidSlot(*slot) && !offOnPurpose(*slot) && lineOf(slot) != 0) {
-          add(lineOf(slot), Severity::Warning,
-              fieldName(slot) + " " + std::to_string(*slot) + " is outside 0 to 255, so the " +
-                  c.name + " is off; write a slot from 0 to 255, or 999 to turn it off on purpose");
+        if (!misread(bad)) {
+          add(lineOf(bad) != 0 ? lineOf(bad) : lineOf(good), Severity::Warning,
+              message::RelayHalfOff(c.name, kSettingRows[rowOf(bad)], *bad,
+                                    kSettingRows[rowOf(good)], *good));
+        }
+      } else {
+        for (const int32_t* slot : {c.output, c.input}) {
+          if (slot != nullptr && !IsValidSlot(*slot) && !offOnPurpose(*slot) && lineOf(slot) != 0 &&
+              !misread(slot)) {
+            const SettingRow& row = kSettingRows[rowOf(slot)];
+            add(lineOf(slot), Severity::Warning, message::SlotOutside(c.name, row, *slot),
+                LineFor(row, 999));
+          }
         }
       }
-      continue;
     }
-    if (c.input != nullptr && *c.input == *c.output && lineOf(c.input) + lineOf(c.output) != 0) {
+    if (!c.on && offBecause <= 0) continue;  // off on purpose: the rest does not matter
+    if (c.on && c.input != nullptr && known && *c.input == *c.output &&
+        lineOf(c.input) + lineOf(c.output) != 0) {
       add(std::max(lineOf(c.input), lineOf(c.output)), Severity::Warning,
-          "the " + std::string(c.name) + " copies slot " + std::to_string(*c.output) +
-              " onto itself: at every sampling it re-reads its own delayed output; give "
-              "OutputIndex another slot unless that is what you want");
+          message::CopiesOntoItself(c.name, kSettingRows[rowOf(c.output)], *c.output));
     }
-    if (*c.delay < 0 && lineOf(c.delay) != 0 && once(c.delay)) {
-      add(lineOf(c.delay), Severity::Warning,
-          "Delay " + std::to_string(*c.delay) +
-              " is negative: it acts like 0 while the clock runs forward; write Delay=0");
+    const int off = std::max(offBecause, 0);
+    if (*c.delay < 0 && lineOf(c.delay) != 0 && !misread(c.delay) && once(c.delay)) {
+      const SettingRow& row = kSettingRows[rowOf(c.delay)];
+      add(lineOf(c.delay), Severity::Warning, message::NegativeDelay(row, *c.delay, c.name, off),
+          LineFor(row, 0));
     }
-    if (*c.delay >= 0 && *c.interval > *c.delay && lineOf(c.interval) + lineOf(c.delay) != 0 &&
-        once(c.interval)) {
-      add(lineOf(c.interval) != 0 ? lineOf(c.interval) : lineOf(c.delay), Severity::Warning,
-          "Interval " + std::to_string(*c.interval) + " is longer than Delay " +
-              std::to_string(*c.delay) + ": the " + c.name + " updates only every " +
-              std::to_string(c.step) + " ms, so a change shows " + Seconds(c.lagMin) + " to " +
-              Seconds(c.lagMax) +
-              " s late, more from the steps than from the delay; a shorter Interval smooths it");
+    // Steps longer than the delay, and than a frame, make the lag: a delay
+    // of 0 asks for none, and the steps are all there is.
+    if (*c.delay > 0 && *c.interval > *c.delay && c.step > kFramePeriod && !unknown(c.delay) &&
+        !unknown(c.interval) && lineOf(c.interval) + lineOf(c.delay) != 0 && once(c.interval)) {
+      const SettingRow& interval = kSettingRows[rowOf(c.interval)];
+      const bool onInterval = lineOf(c.interval) != 0;
+      add(onInterval ? lineOf(c.interval) : lineOf(c.delay), Severity::Warning,
+          message::IntervalLongerThanDelay(c.name, interval, *c.interval,
+                                           kSettingRows[rowOf(c.delay)], *c.delay, c.step, c.lagMin,
+                                           c.lagMax, onInterval, off),
+          onInterval ? LineFor(interval, *c.delay) : "");
     }
-    if (*c.keep < 0 && lineOf(c.keep) != 0) {
-      add(lineOf(c.keep), Severity::Warning,
-          fieldName(c.keep) + " " + std::to_string(*c.keep) + " keeps every change: the " + c.name +
-              "'s queue grows for as long as the train runs; write " + fieldName(c.keep) + "=" +
-              std::to_string(kSettingRows[SettingRowOf(s, c.keep)].defaultValue) +
-              " to keep it short");
+    if (*c.keep < 0 && lineOf(c.keep) != 0 && !misread(c.keep)) {
+      const SettingRow& row = kSettingRows[rowOf(c.keep)];
+      add(lineOf(c.keep), Severity::Warning, message::KeepsAll(c.name, row, *c.keep, off),
+          LineFor(row, row.defaultValue));
     }
   }
   // Two channels on one output slot: the later one in the frame wins.
@@ -87,41 +108,44 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
     for (size_t b = a + 1; b < channels.size(); ++b) {
       const ChannelView& x = channels[a];
       const ChannelView& y = channels[b];
-      if (!x.on || !y.on || *x.output != *y.output) continue;
+      if (!x.on || !y.on || *x.output != *y.output || unknown(x.output) || unknown(y.output)) {
+        continue;
+      }
       const int line = std::max(lineOf(x.output), lineOf(y.output));
       if (line == 0) continue;
-      add(line, Severity::Warning,
-          "the " + std::string(x.name) + " and the " + y.name + " both write slot " +
-              std::to_string(*y.output) + ": the " + y.name +
-              "'s value wins every frame, since it runs later; give one of them another slot");
+      add(line, Severity::Warning, message::SameOutputSlot(x.name, y.name, *y.output));
     }
   }
-  if (!anyOn) {
+  if (!anyOn && slotsKnown) {
+    // The names of the slots that turn each kind of channel on.
+    std::vector<std::string_view> notchSlots, relaySlots;
+    for (const ChannelView& c : channels) {
+      std::vector<std::string_view>& names = c.input == nullptr ? notchSlots : relaySlots;
+      for (const int32_t* slot : {c.input, c.output}) {
+        if (slot == nullptr) continue;
+        const std::string_view name = kSettingRows[rowOf(slot)].name;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+      }
+    }
     findings.Add(0, Severity::Note, FindingKind::File,
-                 "every channel is off (no PowerIndex, BrakeIndex or InputIndex and OutputIndex "
-                 "pair names a panel slot, 0 to 255), so the module writes nothing on the panel; "
-                 "set one to a slot to turn its channel on");
+                 message::EveryChannelOff(notchSlots, relaySlots));
   }
 }
 
-std::string DescribeChannel(const PluginSettings& s, const ChannelView& c) {
-  auto slotName = [](int32_t v) { return "slot " + std::to_string(v); };
+std::string DescribeChannel(const PluginSettings& s, const ChannelView& channel) {
+  // The channel the view names, as `s` runs it: its fields are then `s`'s.
+  const ChannelView c = DescribeChannels(s)[static_cast<size_t>(channel.index) % 4];
   if (!c.on) {
-    std::vector<std::string> bad;
+    std::vector<std::pair<std::string_view, int32_t>> bad;
     for (const int32_t* slot : {c.input, c.output}) {
-      if (slot == nullptr || IsValidSlot(*slot)) continue;
-      bad.push_back(std::string(kSettingRows[SettingRowOf(s, slot)].name) + " " +
-                    std::to_string(*slot));
+      if (slot != nullptr && !IsValidSlot(*slot)) {
+        bad.emplace_back(kSettingRows[SettingRowOf(s, slot)].name, *slot);
+      }
     }
-    return "off: " + (bad.size() == 2 ? bad[0] + " and " + bad[1] + " name" : bad[0] + " names") +
-           " no panel slot (0 to 255)";
+    return message::ChannelOff(bad);
   }
-  std::string out = (c.input != nullptr ? slotName(*c.input) : std::string(c.source)) + " -> " +
-                    slotName(*c.output) + ": ";
-  out += c.lagMin == c.lagMax ? Seconds(c.lagMin) : Seconds(c.lagMin) + "-" + Seconds(c.lagMax);
-  out += " s late, ";
-  out += c.step == 0 ? "updates every frame" : "updates every " + std::to_string(c.step) + " ms";
-  return out;
+  return message::ChannelOn(c.input != nullptr ? message::SlotName(*c.input) : c.source, *c.output,
+                            c.lagMin, c.lagMax, c.step);
 }
 
 }  // namespace explain

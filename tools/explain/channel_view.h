@@ -10,9 +10,15 @@
 
 #include "settings/plugin_settings.h"
 
+// The frame period the tools draw and advise with, ms: a simulator running
+// at about 60 frames a second. A change shows up to one frame later than
+// its delay says.
+inline constexpr int32_t kFramePeriod = 16;
+
 enum class ChannelKind { Notch, Relay };
 
 struct ChannelView {
+  int index;         // which channel: 0 to 3, in frame order
   const char* name;  // "power notch", "brake notch", "first relay", "second relay"
   ChannelKind kind;
   const char* source;  // notches: "power handle", "brake handle"; relays: null

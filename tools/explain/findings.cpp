@@ -4,10 +4,11 @@
 
 namespace explain {
 
-void FindingList::Add(int line, Severity severity, FindingKind kind, std::string message) {
+void FindingList::Add(int line, Severity severity, FindingKind kind, std::string message,
+                      std::string fix) {
   const auto k = static_cast<size_t>(kind);
   if (++count_[k] <= kMostOfAKind) {
-    findings_.push_back(Finding{line, severity, std::move(message)});
+    findings_.push_back(Finding{line, severity, std::move(message), std::move(fix)});
     return;
   }
   if (count_[k] == kMostOfAKind + 1) {

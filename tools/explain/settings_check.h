@@ -2,13 +2,18 @@
 // by line, with every finding a vehicle author would want to know about
 // before loading the train: what the module ignores or reads otherwise than
 // written, and what it will do that is likely not what was meant. Each
-// finding says what the module does instead and what to write. Used by
-// marovane-settings (check, report) and the preview page.
+// finding says what the module does instead and what to write: where the
+// check can tell the value meant, the line that says it, which the check
+// finds nothing wrong with. A mistake is said once, on its own line; the
+// channels are judged on the values meant. Where Windows' profile functions
+// read a file otherwise than Wine's (a UTF-8 byte-order mark), the check
+// says what Windows does. Used by marovane-settings (check, report) and the
+// preview page.
 //
 // One rule sets a finding's severity: an error when the module reads
 // something other than what the line seems to say (or nothing of it); a
 // warning when it reads what is meant but the line is unusual; a note for
-// what the file does as a whole and is worth knowing.
+// what changes nothing the module reads, or the file as a whole.
 //
 // Pure: works on the file's bytes, fed piece by piece, and holds no more of
 // them than the line being read; at most 20 findings of a kind are listed,
@@ -16,7 +21,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +43,9 @@ struct Finding {
   int line;  // 0: about the file as a whole
   Severity severity;
   std::string message;
+  // The line the finding advises writing in place of its own, which the
+  // check finds nothing wrong with; empty when it advises no one line.
+  std::string fix = {};
 };
 
 struct CheckedFile {
@@ -46,10 +56,19 @@ struct CheckedFile {
   std::vector<Finding> findings;           // in line order
 };
 
+// How the bytes of an 8-bit file that are not UTF-8 become the characters
+// the author typed: the code page the file was saved in, decoded by the
+// system (tools/common/code_page.h) or the browser. Nothing when the bytes
+// are not text in that page. The check shows a file's own text in its
+// findings as the author typed it: a UTF-16 file's characters, an 8-bit
+// file's as UTF-8 where they are that, else through the decoder, else each
+// byte that is no UTF-8 by its number (<0x82>).
+using ByteDecoder = std::function<std::optional<std::u16string>(std::string_view bytes)>;
+
 // Checks a file whose bytes come piece by piece, read over `before`.
 class SettingsCheck {
  public:
-  explicit SettingsCheck(const PluginSettings& before = {});
+  explicit SettingsCheck(const PluginSettings& before = {}, ByteDecoder decode = {});
   ~SettingsCheck();
   SettingsCheck(const SettingsCheck&) = delete;
   SettingsCheck& operator=(const SettingsCheck&) = delete;
@@ -64,7 +83,8 @@ class SettingsCheck {
 };
 
 // Checks the file with these bytes, read over `before`.
-CheckedFile CheckSettingsText(std::string_view bytes, const PluginSettings& before = {});
+CheckedFile CheckSettingsText(std::string_view bytes, const PluginSettings& before = {},
+                              ByteDecoder decode = {});
 
 // 0 when there is no warning or error, 1 when there are warnings only, 2
 // when there is an error.
@@ -74,7 +94,8 @@ int ExitStatusFor(const std::vector<Finding>& findings);
 // "warning:", "error:").
 std::string FormatFinding(std::string_view file, const Finding& finding);
 
-// A channel of `s` in plain words: "slot 7 -> slot 40: 0.5-0.8 s late,
+// The channel `channel` names (a view of any record: its `index` counts),
+// as `s` runs it, in plain words: "slot 7 -> slot 40: 0.5-0.8 s late,
 // updates every 300 ms", or why it is off.
 std::string DescribeChannel(const PluginSettings& s, const ChannelView& channel);
 

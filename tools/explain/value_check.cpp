@@ -1,250 +1,192 @@
 // The settings check's findings about values: how the module reads the
-// text after a known key's '=', and what an author most likely meant by it
-// (units, fractions, separators, full-width digits, a lower-case 0x).
-#include <optional>
+// text after a known key's '=', what the author most likely meant by it
+// (meant_value.h), and the line that says that to the module.
+#include <algorithm>
+#include <climits>
 
+#include "channels/panel.h"
 #include "profile/profile_file.h"
-#include "text/utf.h"
+#include "text/ascii.h"
+#include "tools/explain/channel_view.h"
 #include "tools/explain/findings.h"
+#include "tools/explain/meant_value.h"
+#include "tools/explain/messages.h"
 #include "tools/explain/words.h"
 
 namespace explain {
 namespace {
 
-// ASCII text of a value, lower case; other characters as '?'.
-std::string LowerText(std::u16string_view s) {
-  std::string out;
-  for (char16_t c : s) out += c < 0x80 ? LowerAscii(static_cast<char>(c)) : '?';
-  return out;
-}
-
 bool IsTime(const SettingRow& row) {
   return row.kind == SettingKind::Delay || row.kind == SettingKind::Interval;
 }
 
-// What to write for a row when the line gives no usable number.
-std::string WhatToWrite(const SettingRow& row) {
-  const std::string f = row.name;
+// What stands in the way of writing `value` as it is: what the check would
+// then find on that line, alone.
+message::Flaw FlawOf(const SettingRow& row, int64_t value) {
   switch (row.kind) {
     case SettingKind::Slot:
-      return "write " + f + "=N with N the panel slot, 0 to 255, or " + f + "=999 for off";
+      return value == 999 || value == -1 || IsValidSlot(static_cast<int32_t>(value))
+                 ? message::Flaw::None
+                 : message::Flaw::NoSlot;
     case SettingKind::Keep:
-      return "write " + f + "=" + std::to_string(row.defaultValue) +
-             " or another count of changes to keep (-1 keeps all)";
+      return value < 0 ? message::Flaw::KeepsAll : message::Flaw::None;
     case SettingKind::Delay:
-      return "write " + f + "=" + std::to_string(row.defaultValue) +
-             " or another delay in milliseconds";
+      if (value < 0) return message::Flaw::NegativeDelay;
+      break;
     case SettingKind::Interval:
-      return "write " + f + "=" + std::to_string(row.defaultValue) +
-             " or another interval in milliseconds";
+      if (value < 0) return message::Flaw::None;
+      break;
   }
-  return "";
+  return value > 0 && value < kFramePeriod ? message::Flaw::ShorterThanFrame : message::Flaw::None;
 }
 
-// Digits typed with an input method for East Asian text: U+FF10 to U+FF19.
-std::optional<std::string> AsciiOfFullWidth(std::u16string_view value) {
-  std::string out;
-  bool any = false;
-  for (char16_t c : TrimSpaces(value)) {
-    if (c >= 0xFF10 && c <= 0xFF19) {
-      out += static_cast<char>('0' + (c - 0xFF10));
-      any = true;
-    } else if (c == 0xFF0D || c == u'-') {
-      out += '-';
-    } else if (c >= u'0' && c <= u'9') {
-      out += static_cast<char>(c);
-    } else {
-      return std::nullopt;
-    }
+bool Fits(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+// Why a value the module reads otherwise than meant reads so; the first
+// that applies, in the order a person would look.
+message::Misreading WhyMisread(const MeantValue& m) {
+  if (m.upperHex) return message::Misreading::UpperHex;
+  if (m.fullWidth) return message::Misreading::FullWidth;
+  if (m.lookAlike) return message::Misreading::LookAlike;
+  if (m.unit == Unit::Seconds || m.unit == Unit::Minutes) return message::Misreading::Unit;
+  if (m.exponent) return message::Misreading::Exponent;
+  if (m.separator != 0) return message::Misreading::Separator;
+  if (m.decimalMark == u',') return message::Misreading::DecimalComma;
+  if (m.decimalMark == u'.') return message::Misreading::Fraction;
+  if (m.wideMark != 0) return message::Misreading::WideMark;
+  return message::Misreading::Unit;
+}
+
+// What a misreading's words point at: the letter taken for a digit, the
+// character between groups of digits.
+char16_t MarkOf(message::Misreading why, const MeantValue& m, std::u16string_view characters) {
+  if (why == message::Misreading::Separator) return m.separator;
+  if (why == message::Misreading::DecimalComma || why == message::Misreading::Fraction) {
+    return m.markTyped;
   }
-  if (!any) return std::nullopt;
+  if (why == message::Misreading::WideMark) return m.wideMark;
+  for (char16_t c : characters) {
+    if (c == u'O' || c == u'o' || c == u'l' || c == u'I') return c;
+  }
+  return 0;
+}
+
+// The unit a meant delay or interval is best said in.
+Unit SaidIn(const SettingRow& row, const MeantValue& m) {
+  if (!IsTime(row)) return Unit::None;
+  if (m.unit == Unit::Minutes) return Unit::Minutes;
+  return m.unit == Unit::Seconds || m.secondsAssumed ? Unit::Seconds : Unit::None;
+}
+
+// "0X1F" with a lower-case x, as typed otherwise.
+std::string LowerHex(const SettingRow& row, std::u16string_view characters) {
+  std::string out = std::string(row.name) + "=";
+  for (char16_t c : ascii::Trim(characters)) {
+    if (c > 0x7F) return "";
+    out += c == u'X' ? 'x' : static_cast<char>(c);
+  }
   return out;
-}
-
-// The characters of a line: an 8-bit file's bytes decoded as UTF-8 where
-// they are that, else as they are.
-std::u16string Characters(std::u16string_view units, profile::Encoding encoding) {
-  if (encoding == profile::Encoding::Bytes) {
-    std::string bytes;
-    for (char16_t c : units) bytes += static_cast<char>(c);
-    if (std::optional<std::u16string> decoded = utf::ToUtf16(bytes)) return *decoded;
-  }
-  return std::u16string(units);
-}
-
-// What follows a number on a value line, read as an author would mean it:
-// a fraction (".5"), a unit ("ms", "s"), or something else.
-struct Rest {
-  bool fraction = false;       // a '.' came, with or without digits after it
-  std::string fractionDigits;  // the digits after the '.'
-  std::string unit;            // what follows, trimmed, lower case
-};
-
-Rest ReadRest(std::u16string_view rest) {
-  Rest r;
-  size_t i = 0;
-  if (i < rest.size() && rest[i] == u'.') {
-    r.fraction = true;
-    for (++i; i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9'; ++i) {
-      r.fractionDigits += static_cast<char>(rest[i]);
-    }
-  }
-  r.unit = std::string(TrimSpaces(LowerText(rest.substr(i))));
-  return r;
-}
-
-bool IsMilliseconds(const std::string& unit) {
-  return unit == "ms" || unit == "msec" || unit == "msecs" || unit == "millisecond" ||
-         unit == "milliseconds";
-}
-
-bool IsSeconds(const std::string& unit) {
-  return unit == "s" || unit == "sec" || unit == "secs" || unit == "second" || unit == "seconds";
-}
-
-// "1,000", "1 000", "1'000": a thousands separator, and more digits after it.
-bool Separated(std::u16string_view rest) {
-  size_t i = 0;
-  // ',', '_', '\'', blanks, a no-break space (as a byte of an 8-bit file,
-  // or its UTF-8 bytes), a thin or narrow no-break space, an ideographic one.
-  auto separator = [](char16_t c) {
-    return c == u',' || c == u'_' || c == u'\'' || c == u' ' || c == 0xA0 || c == 0xC2 ||
-           c == 0xE2 || c == 0x80 || c == 0xAF || c == 0x2009 || c == 0x202F || c == 0x3000;
-  };
-  while (i < rest.size() && i < 3 && separator(rest[i])) ++i;
-  return i > 0 && i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9';
-}
-
-bool AllZeros(const std::string& digits) {
-  return digits.find_first_not_of('0') == std::string::npos;
-}
-
-// "1.5" seconds in whole milliseconds, rounded.
-int64_t MillisecondsOf(int32_t whole, const std::string& fraction) {
-  double value = whole;
-  double scale = 0.1;
-  for (char c : fraction.substr(0, 6)) {
-    value += (whole < 0 ? -1 : 1) * (c - '0') * scale;
-    scale /= 10;
-  }
-  return static_cast<int64_t>(value * 1000 + (value < 0 ? -0.5 : 0.5));
-}
-
-// A delay or interval shorter than one frame, but not 0: a slip of unit.
-void SubFrame(const profile::ProfileLine& line, const SettingRow& r, const std::string& field,
-              int32_t value, FindingList& findings) {
-  if (!IsTime(r) || value <= 0 || value >= kFramePeriod) return;
-  findings.Add(line.number, Severity::Warning, FindingKind::Value,
-               field + " " + std::to_string(value) + " is shorter than one frame (about " +
-                   std::to_string(kFramePeriod) + " ms): " + field + " is in milliseconds; for " +
-                   std::to_string(value) + " s write " + field + "=" +
-                   std::to_string(value * 1000));
 }
 
 }  // namespace
 
-void CheckValue(const profile::ProfileLine& line, int row, profile::Encoding encoding,
-                CheckedFile& file, FindingList& findings) {
+std::string LineFor(const SettingRow& row, int64_t value) {
+  return std::string(row.name) + "=" + std::to_string(value);
+}
+
+std::optional<std::string> MeantLine(const SettingRow& row, std::u16string_view characters) {
+  const MeantValue m = ReadMeant(characters, row.kind);
+  if (!m.value || !m.whole || !Fits(*m.value) || FlawOf(row, *m.value) != message::Flaw::None) {
+    return std::nullopt;
+  }
+  return LineFor(row, *m.value);
+}
+
+Reading CheckValue(const profile::ProfileLine& line, int row, FileText& text, CheckedFile& file,
+                   FindingList& findings) {
   const SettingRow& r = kSettingRows[row];
-  const std::string field = r.name;
-  auto Text = [&](std::u16string_view units) { return Shown(units, encoding); };
-  auto add = [&](Severity severity, std::string message) {
-    findings.Add(line.number, severity, FindingKind::Value, std::move(message));
+  auto add = [&](Severity severity, std::string message, std::string fix = {}) {
+    findings.Add(line.number, severity, FindingKind::Value, std::move(message), std::move(fix));
   };
   int32_t& value = r.field(file.settings);
   const int32_t held = value;
   if (!line.hasEquals || line.value.empty()) {
     file.lines[row] = 0;  // the value held stays
-    add(Severity::Warning, field + (line.hasEquals ? " has no value" : " has no '='") +
-                               ", so it keeps the value it holds (" + std::to_string(held) + "); " +
-                               WhatToWrite(r));
-    return;
+    add(Severity::Warning, message::NoValue(r, line.hasEquals, held));
+    return Reading::Written();
   }
   const profile::IntReading reading = profile::ReadInt(line.value);
   value = reading.value;
-  const std::string written = Text(line.value);
-  const std::string reads = field + "=" + written + " reads as " + std::to_string(value);
-  if (!reading.digits) {
-    if (line.value.front() == u'=') {
-      // "Delay==600" means 600; "Delay==" means nothing yet.
-      const size_t start = line.value.find_first_not_of(u'=');
-      const std::u16string_view meant =
-          start == std::u16string_view::npos ? u"" : TrimSpaces(line.value.substr(start));
-      add(Severity::Error,
-          "one '=' too many: " + reads + ", as the value starts with '='; " +
-              (meant.empty() ? WhatToWrite(r) : "write " + field + "=" + Text(meant)));
-    } else if (const std::optional<std::string> ascii =
-                   AsciiOfFullWidth(Characters(line.value, encoding))) {
-      add(Severity::Error, reads + ": its digits are full-width ones, which the module does not " +
-                               "read; write " + field + "=" + *ascii + " in ASCII digits");
-    } else {
-      add(Severity::Error,
-          field + "=" + written + " holds no number, so it reads as 0; " + WhatToWrite(r));
-    }
-    return;
+  const std::u16string characters = text.Characters(line.value);
+  const std::string written = text.Shown(line.value);
+  if (characters.front() == u'=' || characters.front() == 0xFF1D) {
+    // "Delay==600" means 600; "Delay==" means nothing yet.
+    const size_t start = characters.find_first_not_of(u"=\uFF1D");
+    const std::u16string_view meant =
+        start == std::u16string::npos ? u""
+                                      : ascii::Trim(std::u16string_view(characters).substr(start));
+    const std::optional<std::string> fix = MeantLine(r, meant);
+    add(Severity::Error, message::EqualsTooMany(r, written, value, fix.value_or("")),
+        fix.value_or(""));
+    return fix ? Reading::MeantAs(ReadMeant(meant, r.kind).value.value_or(0)) : Reading::NotKnown();
   }
+  const MeantValue m = ReadMeant(characters, r.kind);
   if (reading.wrapped) {
-    add(Severity::Error, Text(line.value.substr(0, reading.end)) + " does not fit in 32 bits, so " +
-                             field + " reads as " + std::to_string(value) +
-                             "; write a number from -2147483648 to 2147483647");
-    return;
+    add(Severity::Error, message::Wrapped(r, text.Shown(line.value.substr(0, reading.end)), value));
+    return Reading::NotKnown();
   }
-  const std::u16string_view restText = line.value.substr(reading.end);
-  const std::u16string_view rest = TrimSpaces(restText);
-  if (rest.empty()) {
-    SubFrame(line, r, field, value, findings);
-    return;
+  if (m.tooLarge || (m.value && !Fits(*m.value))) {
+    add(Severity::Error, message::TooLarge(r, written, value));
+    return Reading::NotKnown();
   }
-  // "0X1F": hexadecimal needs a lower-case x.
-  if ((rest.front() == u'X') && reading.end >= 1 && line.value[reading.end - 1] == u'0' &&
-      rest.size() > 1) {
-    add(Severity::Error, reads + ": hexadecimal needs a lower-case x; write " + field + "=0x" +
-                             Text(rest.substr(1)));
-    return;
-  }
-  if (rest.front() == u';' || rest.front() == u'#') {
-    add(Severity::Warning, "the text after the number is part of the value (the file has no " +
-                               std::string("comments); ") + field + " reads as " +
-                               std::to_string(value) +
-                               " only because reading stops there; put the note on a line of "
-                               "its own");
-    return;
-  }
-  const Rest after = ReadRest(restText);
-  if (IsTime(r) && IsSeconds(after.unit)) {
-    const int64_t ms = MillisecondsOf(value, after.fractionDigits);
-    add(Severity::Error, reads + " (milliseconds), not " + Seconds(ms) + " seconds: " + field +
-                             " is in milliseconds; write " + field + "=" + std::to_string(ms));
-    return;
-  }
-  if (after.fraction && !AllZeros(after.fractionDigits)) {
-    std::string advice = "write a whole number";
-    if (IsTime(r) && IsMilliseconds(after.unit)) {
-      advice += " of milliseconds";
-    } else if (IsTime(r)) {
-      advice += " of milliseconds: for " + written + " s, " + field + "=" +
-                std::to_string(MillisecondsOf(value, after.fractionDigits));
+  if (!m.value) {
+    if (!reading.digits) {
+      add(Severity::Error, message::NoNumber(r, written));
+    } else {
+      const bool clean = FlawOf(r, value) == message::Flaw::None;
+      add(Severity::Error, message::TextAfterNumber(r, written, value, clean),
+          clean ? LineFor(r, value) : "");
     }
-    add(Severity::Error,
-        reads + ": the module reads whole numbers only and drops the part after '.'; " + advice);
-    return;
+    return Reading::NotKnown();
   }
-  if ((after.unit.empty() && after.fraction) || (IsTime(r) && IsMilliseconds(after.unit))) {
-    add(Severity::Warning, reads + ", as meant, but " +
-                               (after.unit.empty() ? std::string("the '.' is not needed")
-                                                   : "the unit is not written: " + field +
-                                                         " is always in milliseconds") +
-                               "; write " + field + "=" + std::to_string(value));
-    return;
+  const int64_t meant = *m.value;
+  if (!m.whole) {
+    add(Severity::Error, message::Misread(r, written, value, WhyMisread(m), 0, meant, Unit::None,
+                                          message::Flaw::NotWhole, ""));
+    return Reading::NotKnown();
   }
-  if (Separated(restText)) {
-    add(Severity::Error,
-        reads + ": reading stops at the separator; write the whole number " + "without separators");
-    return;
+  const message::Flaw flaw = FlawOf(r, meant);
+  if (meant == value && reading.digits) {
+    // Read as meant; the line may still be unusual, or a slip of unit.
+    const message::AsMeant why = m.unit == Unit::Milliseconds ? message::AsMeant::Unit
+                                 : m.pointOnly                ? message::AsMeant::Point
+                                 : m.note                     ? message::AsMeant::Note
+                                                              : message::AsMeant::Plain;
+    if (flaw == message::Flaw::ShorterThanFrame) {
+      if (why == message::AsMeant::Unit) {
+        add(Severity::Warning, message::ShorterThanFrameAsMeant(r, value, kFramePeriod));
+      } else {
+        add(Severity::Warning, message::ShorterThanFrame(r, value, kFramePeriod),
+            LineFor(r, int64_t{value} * 1000));
+      }
+    } else if (why != message::AsMeant::Plain) {
+      const std::string fix = flaw == message::Flaw::None ? LineFor(r, value) : "";
+      add(Severity::Warning, message::ReadAsMeant(r, written, value, why, fix), fix);
+    }
+    return Reading::Written();
   }
-  add(Severity::Error, "the text after the number is ignored: " + reads + "; if " +
-                           std::to_string(value) + " is meant, write " + field + "=" +
-                           std::to_string(value) + ", else " + WhatToWrite(r));
+  // Read otherwise than meant.
+  const message::Misreading why = WhyMisread(m);
+  const std::string fix = flaw == message::Flaw::NegativeDelay ? LineFor(r, 0)
+                          : flaw != message::Flaw::None        ? ""
+                          : why == message::Misreading::UpperHex && !m.note
+                              ? LowerHex(r, characters)
+                              : LineFor(r, meant);
+  add(Severity::Error,
+      message::Misread(r, written, value, why, MarkOf(why, m, characters), meant, SaidIn(r, m),
+                       flaw, fix),
+      fix);
+  return Reading::MeantAs(meant);
 }
 
 }  // namespace explain

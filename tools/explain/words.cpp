@@ -20,16 +20,11 @@ void AppendNumber(std::string& out, const char* format, unsigned value) {
   out += text;
 }
 
-// One character: `units` holds its code units (one, or a surrogate pair).
-void AppendCharacter(std::string& out, std::u16string_view units) {
-  uint32_t c = units[0];
-  if (units.size() == 2) c = 0x10000 + ((c - 0xD800) << 10) + (units[1] - 0xDC00);
-  if (Invisible(c)) {
-    AppendNumber(out, "<U+%04X>", c);
-  } else {
-    out += utf::ToUtf8(units);
-  }
-}
+// A byte that no decoding read, kept by Characters.
+bool IsKeptByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -42,52 +37,71 @@ std::string Seconds(int64_t ms) {
   return s == "-0" ? "0" : s;
 }
 
-std::string Shown(std::u16string_view units, profile::Encoding encoding, size_t most) {
-  std::string out;
-  size_t shown = 0;
-  for (size_t i = 0; i < units.size(); ++shown) {
-    if (shown == most) return out + "...";
-    if (encoding != profile::Encoding::Bytes) {
-      const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() &&
-                        units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-      AppendCharacter(out, units.substr(i, pair ? 2 : 1));
-      i += pair ? 2 : 1;
-      continue;
-    }
-    // Bytes: a UTF-8 sequence where there is one, else the byte itself.
-    const char16_t lead = units[i];
+std::u16string Characters(std::u16string_view units, profile::Encoding encoding,
+                          const ByteDecoder& decode) {
+  if (encoding != profile::Encoding::Bytes) return std::u16string(units);
+  std::string bytes(units.size(), '\0');
+  bool ascii = true;
+  for (size_t i = 0; i < units.size(); ++i) {
+    bytes[i] = static_cast<char>(units[i]);
+    ascii = ascii && units[i] < 0x80;
+  }
+  if (ascii) return std::u16string(units);
+  if (std::optional<std::u16string> text = utf::ToUtf16(bytes)) return *text;
+  if (decode) {
+    if (std::optional<std::u16string> text = decode(bytes)) return *text;
+  }
+  // A UTF-8 sequence where there is one, else the byte itself.
+  std::u16string out;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
     const size_t length = lead < 0x80                   ? 1
                           : lead >= 0xC2 && lead < 0xE0 ? 2
                           : lead >= 0xE0 && lead < 0xF0 ? 3
                           : lead >= 0xF0 && lead < 0xF5 ? 4
                                                         : 0;
-    std::optional<std::u16string> decoded;
-    if (length > 0 && i + length <= units.size()) {
-      std::string bytes;
-      for (size_t k = 0; k < length; ++k) bytes += static_cast<char>(units[i + k]);
-      decoded = utf::ToUtf16(bytes);
-    }
-    if (decoded) {
-      AppendCharacter(out, *decoded);
+    std::optional<std::u16string> sequence;
+    if (length > 0 && i + length <= bytes.size()) sequence = utf::ToUtf16(bytes.substr(i, length));
+    if (sequence) {
+      out += *sequence;
       i += length;
     } else {
-      AppendNumber(out, "<0x%02X>", lead);
+      out += static_cast<char16_t>(0xDC00 + lead);
       ++i;
     }
   }
   return out;
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
+std::string Shown(std::u16string_view characters, size_t most) {
+  std::string out;
+  size_t shown = 0;
+  for (size_t i = 0; i < characters.size(); ++shown) {
+    if (shown == most) return out + "...";
+    const char16_t unit = characters[i];
+    if (IsKeptByte(unit)) {
+      AppendNumber(out, "<0x%02X>", unit - 0xDC00u);
+      ++i;
+      continue;
+    }
+    const bool pair = IsHigh(unit) && i + 1 < characters.size() && IsLow(characters[i + 1]);
+    const std::u16string_view one = characters.substr(i, pair ? 2 : 1);
+    const uint32_t c = pair ? 0x10000 + ((unit - 0xD800u) << 10) + (one[1] - 0xDC00u) : unit;
+    if (Invisible(c)) {
+      AppendNumber(out, "<U+%04X>", c);
+    } else {
+      out += utf::ToUtf8(one);
+    }
+    i += one.size();
+  }
+  return out;
 }
 
-std::u16string_view TrimSpaces(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-  return s;
+bool HoldsBytes(std::u16string_view characters) {
+  for (char16_t c : characters) {
+    if (IsKeptByte(c)) return true;
+  }
+  return false;
 }
 
 std::string Bracketed(std::string_view section) {

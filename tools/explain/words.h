@@ -1,6 +1,6 @@
-// Small pieces of the words the tools show authors, in one place: times in
-// seconds, a file's text as the characters it holds, and the frame period
-// the tools take for a simulator's frames. Pure; they allocate.
+// Small pieces of the words the tools show authors: times in seconds, a
+// file's text as the characters it holds, a section's name in brackets.
+// Pure; they allocate.
 #pragma once
 
 #include <cstddef>
@@ -9,38 +9,30 @@
 #include <string_view>
 
 #include "profile/profile_file.h"
+#include "tools/explain/settings_check.h"
 
 namespace explain {
-
-// The frame period the tools draw and advise with, ms: a simulator running
-// at about 60 frames a second.
-inline constexpr int32_t kFramePeriod = 16;
-
-// A settings file is a few hundred bytes. Past this many, the tools take a
-// file for something else: the stand's "expect file", the system's own
-// reading beside the check, and the preview page read no larger one.
-inline constexpr size_t kLargestSettingsFile = 1 << 20;
 
 // Milliseconds as seconds, without trailing zeros: 1500 -> "1.5", 2000 -> "2".
 std::string Seconds(int64_t ms);
 
-// Text of a file as an author can read it in a message: the characters it
-// holds in UTF-8 (an 8-bit file's bytes as UTF-8 where they are that, else
-// each byte by its number, <0xF5>), with control and invisible characters
-// (a no-break space, say) by their number, <U+00A0>; at most `most`
-// characters, then "...".
-std::string Shown(std::u16string_view units, profile::Encoding encoding, size_t most = 60);
+// The characters a stretch of a file's code units holds: a UTF-16 file's
+// units as they are; an 8-bit file's bytes as UTF-8 where they all are that,
+// else through `decode` where it can, else as UTF-8 where a sequence is,
+// with each other byte kept as a lone surrogate, U+DC00 plus the byte.
+std::u16string Characters(std::u16string_view units, profile::Encoding encoding,
+                          const ByteDecoder& decode);
+
+// Characters as an author can read them in a message, in UTF-8: control and
+// invisible characters (a no-break space, say) by their number, <U+00A0>, a
+// byte kept by Characters by its own, <0xF5>; at most `most` characters,
+// then "...".
+std::string Shown(std::u16string_view characters, size_t most = 60);
+
+// Whether Shown would show a byte by its number.
+bool HoldsBytes(std::u16string_view characters);
 
 // "[name]".
 std::string Bracketed(std::string_view section);
-
-// An ASCII letter in lower case; anything else as it is.
-inline char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Text without the spaces and tabs around it.
-std::string_view TrimSpaces(std::string_view s);
-std::u16string_view TrimSpaces(std::u16string_view s);
 
 }  // namespace explain

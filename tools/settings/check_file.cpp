@@ -2,8 +2,8 @@
 #include <fstream>
 
 #include "settings/settings_file.h"
+#include "tools/common/file_limits.h"
 #include "tools/common/paths.h"
-#include "tools/explain/words.h"
 #include "tools/settings/settings_files.h"
 
 namespace settings_tool {
@@ -56,7 +56,7 @@ void CrossCheck(const std::string& path, const PluginSettings& before,
                 explain::CheckedFile& checked) {
   std::error_code error;
   // The system's profile functions hold the whole file, the check a line.
-  if (fs::file_size(PathOf(path), error) > explain::kLargestSettingsFile) {
+  if (fs::file_size(PathOf(path), error) > tools::kLargestSettingsFile) {
     checked.findings.push_back(explain::Finding{
         0, explain::Severity::Note,
         "the file is larger than 1 MiB, far larger than any settings file, so the check did not "
@@ -84,11 +84,12 @@ void CrossCheck(const std::string& path, const PluginSettings& before,
       [](const explain::Finding& a, const explain::Finding& b) { return a.line < b.line; });
 }
 
-explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before) {
+explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before,
+                               const explain::ByteDecoder& decode) {
   RequireSettingsFile(path);
   std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
-  explain::SettingsCheck check(before);
+  explain::SettingsCheck check(before, decode);
   std::string chunk(64 * 1024, '\0');
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));

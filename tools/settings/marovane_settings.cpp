@@ -10,8 +10,10 @@
 #include "settings/plugin_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
+#include "tools/common/code_page.h"
 #include "tools/common/paths.h"
 #include "tools/explain/channel_view.h"
+#include "tools/explain/messages.h"
 #include "tools/explain/settings_check.h"
 #include "tools/settings/settings_files.h"
 
@@ -27,11 +29,11 @@ using settings_tool::RequireSettingsFile;
 using settings_tool::Write;
 
 constexpr char kUsage[] =
-    "usage: marovane-settings check [--quiet] PATH\n"
+    "usage: marovane-settings check [--quiet] [--codepage N] PATH\n"
     "           every mistake in a settings file, as FILE:LINE: error|warning|note: what the\n"
     "           module does instead and what to write; exit status 0 clean (notes only), 1\n"
     "           warnings, 2 errors or a file it cannot read\n"
-    "       marovane-settings report PATH [CURRENT_FOLDER]\n"
+    "       marovane-settings report [--codepage N] PATH [CURRENT_FOLDER]\n"
     "           what each channel does and where each value comes from; CURRENT_FOLDER is the\n"
     "           simulator's current folder, whose Marovane.ini is read first\n"
     "       marovane-settings dump FILE...\n"
@@ -42,7 +44,11 @@ constexpr char kUsage[] =
     "           the settings table in Markdown, for the documentation\n"
     "       marovane-settings --help\n"
     "           this text\n"
-    "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n";
+    "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n"
+    "--codepage N shows the text of a file saved in code page N (932 Japanese Shift-JIS,\n"
+    "1252 Western European...) as typed; a file in UTF-8 or UTF-16 needs none. Named none,\n"
+    "the tool takes Windows' ANSI code page, or elsewhere that of a Japanese, Chinese or\n"
+    "Korean locale.\n";
 
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
@@ -98,9 +104,46 @@ Target Resolve(const std::string& given) {
   return {ini, Utf8Of(path), shown};
 }
 
-int Check(const std::string& given, bool quiet) {
+// How the findings show the text of an 8-bit file that is not UTF-8: in the
+// code page the author names, else the system's (tools::SystemCodePage),
+// else byte by byte.
+explain::ByteDecoder DecoderFor(std::optional<uint32_t> named) {
+  const uint32_t page = named ? *named : tools::SystemCodePage();
+  if (page == 0) return {};
+  return [page](std::string_view bytes) { return tools::FromCodePage(bytes, page); };
+}
+
+// The number after --codepage, taken out of `rest`; nothing when not given.
+std::optional<uint32_t> CodePageOption(std::vector<std::string>& rest) {
+  for (auto it = rest.begin(); it != rest.end(); ++it) {
+    if (*it != "--codepage") continue;
+    if (it + 1 == rest.end()) throw Failure{"--codepage needs a code page number, such as 932"};
+    const std::string text = *(it + 1);
+    rest.erase(it, it + 2);
+    uint32_t page = 0;
+    bool number = !text.empty() && text.size() <= 5;
+    for (char c : text) {
+      number = number && c >= '0' && c <= '9';
+      if (number) page = page * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (!number || page == 0) {
+      throw Failure{"--codepage " + text +
+                    " is no code page number; give one such as 932 (Japanese Shift-JIS) or "
+                    "1252 (Western European)"};
+    }
+    if (!tools::CanDecode(page)) {
+      throw Failure{"code page " + text +
+                    " is not one this system can decode; give another, such as 932 (Japanese "
+                    "Shift-JIS) or 1252 (Western European)"};
+    }
+    return page;
+  }
+  return std::nullopt;
+}
+
+int Check(const std::string& given, bool quiet, const explain::ByteDecoder& decode) {
   const Target target = Resolve(given);
-  const explain::CheckedFile checked = CheckFile(target.ini, PluginSettings{});
+  const explain::CheckedFile checked = CheckFile(target.ini, PluginSettings{}, decode);
   if (!quiet) {
     for (const explain::Finding& f : checked.findings) {
       std::printf("%s\n", explain::FormatFinding(target.shown, f).c_str());
@@ -109,13 +152,14 @@ int Check(const std::string& given, bool quiet) {
   return explain::ExitStatusFor(checked.findings);
 }
 
-int Report(const std::string& given, const std::optional<std::string>& currentFolder) {
+int Report(const std::string& given, const std::optional<std::string>& currentFolder,
+           const explain::ByteDecoder& decode) {
   const Target target = Resolve(given);
   PluginSettings settings;
   std::vector<std::string> sources(kSettingCount, "default");
   std::vector<std::string> findings;
   auto overlay = [&](const std::string& path, const std::string& shown) {
-    const explain::CheckedFile checked = CheckFile(path, settings);
+    const explain::CheckedFile checked = CheckFile(path, settings, decode);
     settings = checked.settings;
     for (int i = 0; i < kSettingCount; ++i) {
       if (checked.lines[i] != 0) sources[i] = shown + ":" + std::to_string(checked.lines[i]);
@@ -187,27 +231,14 @@ int Dump(const std::vector<std::string>& files) {
   return 0;
 }
 
-const char* Meaning(SettingKind kind) {
-  switch (kind) {
-    case SettingKind::Slot:
-      return "panel slot, 0 to 255 (anything else: off)";
-    case SettingKind::Keep:
-      return "keep count (-1: keep all)";
-    case SettingKind::Delay:
-      return "delay, ms";
-    case SettingKind::Interval:
-      return "sampling interval, ms (0 or less: every frame)";
-  }
-  return "";
-}
-
 int Table() {
   std::printf(
       "| # | Section | Key, as the module writes it | What it is | Default |\n"
       "|---|---|---|---|---|\n");
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
-    std::printf("| %d | `%s` | `%s` | %s | %d |\n", i + 1, row.section, row.key, Meaning(row.kind),
+    std::printf("| %d | `%s` | `%s` | %s | %d |\n", i + 1, row.section, row.key,
+                explain::message::KindMeaning(row.kind).c_str(),
                 static_cast<int>(row.defaultValue));
   }
   return 0;
@@ -231,10 +262,12 @@ int Run(const std::vector<std::string>& args) {
   }
   if (command == "check") {
     const bool quiet = flag("--quiet") || flag("-q");
-    if (rest.size() == 1) return Check(rest[0], quiet);
+    const explain::ByteDecoder decode = DecoderFor(CodePageOption(rest));
+    if (rest.size() == 1) return Check(rest[0], quiet, decode);
   } else if (command == "report") {
-    if (rest.size() == 1) return Report(rest[0], std::nullopt);
-    if (rest.size() == 2) return Report(rest[0], rest[1]);
+    const explain::ByteDecoder decode = DecoderFor(CodePageOption(rest));
+    if (rest.size() == 1) return Report(rest[0], std::nullopt, decode);
+    if (rest.size() == 2) return Report(rest[0], rest[1], decode);
   } else if (command == "dump") {
     if (!rest.empty()) return Dump(rest);
   } else if (command == "write") {

@@ -29,8 +29,10 @@ void RequireSettingsFile(const std::string& path);
 
 // The file checked line by line over `before`, and read by the platform's
 // profile functions as well (files up to 1 MiB): where they differ, what the
-// module reads counts, and the line says so.
-explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before);
+// module reads counts, and the line says so. `decode` turns the bytes of an
+// 8-bit file that are not UTF-8 into the characters the findings show.
+explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before,
+                               const explain::ByteDecoder& decode = {});
 
 // A new file of the defaults at `given`, as the module creates one; with
 // `force` replacing a regular file there, and nothing else. Returns 0.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "tools/explain/channel_view.h"
-#include "tools/explain/words.h"
 
 namespace stand {
 
@@ -57,7 +56,7 @@ std::string AutoScenario(const PluginSettings& settings, const Notches& train) {
     }
     end = std::max(end, 16 * hold);
   }
-  text += "frames 0 " + std::to_string(end) + " " + std::to_string(explain::kFramePeriod) + "\n";
+  text += "frames 0 " + std::to_string(end) + " " + std::to_string(kFramePeriod) + "\n";
   return text;
 }
 

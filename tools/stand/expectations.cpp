@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "tools/common/file_limits.h"
 #include "tools/common/paths.h"
-#include "tools/explain/words.h"
 
 namespace stand {
 namespace {
@@ -23,7 +23,7 @@ bool ReadableFile(const fs::path& path, const std::string& shown) {
                         " is not a regular file (a folder, pipe or device): an \"expect "
                         "file\" step reads only files");
   }
-  if (fs::file_size(path, error) > explain::kLargestSettingsFile) {
+  if (fs::file_size(path, error) > tools::kLargestSettingsFile) {
     throw ScenarioError(shown +
                         " is larger than 1 MiB, which no settings file is: an \"expect "
                         "file\" step reads at most that");
