@@ -13,10 +13,12 @@
 #include <array>
 #include <climits>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "plugin/frame_driver.h"
+#include "tools/explain/settings_check.h"
 #include "tools/explain/words.h"
 
 namespace {
@@ -364,6 +366,38 @@ TEST(Foresight, TheNearestTimingIsClean) {
       }
     }
   }
+}
+
+// The check's advice taken at its word: the file with the keep count it
+// names reads clean for that channel, whether the file had the key or left
+// it to the default.
+TEST(SettingsCheckForesight, TheAdvisedKeepCountReadsClean) {
+  std::mt19937 random(31);
+  const std::regex advice(
+      "write (PowerSaveDataNumber|BrakeSaveDataNumber|SaveDataNumber)=(-?[0-9]+)");
+  int advised = 0;
+  for (int i = 0; i < 60; ++i) {
+    const int32_t delay = std::array{250, 500, 600, 750, 1000}[random() % 5];
+    const int32_t interval = std::array{100, 150, 250, 500}[random() % 4];
+    const bool written = random() % 2 == 0;
+    const std::string keepLine =
+        written ? "SaveDataNumber=" + std::to_string(2 + random() % 4) + "\n" : "";
+    const std::string file = "[SecondPanelValue]\nInputIndex=1\nOutputIndex=102\n" + keepLine +
+                             "Delay=" + std::to_string(delay) +
+                             "\nInterval=" + std::to_string(interval) + "\n";
+    const explain::CheckedFile checked = explain::CheckSettingsText(file);
+    for (const explain::Finding& finding : checked.findings) {
+      std::smatch m;
+      if (!std::regex_search(finding.message, m, advice)) continue;
+      ++advised;
+      EXPECT_EQ(finding.line, written ? 4 : 1) << file;
+      const std::string fixed =
+          "[SecondPanelValue]\nInputIndex=1\nOutputIndex=102\nSaveDataNumber=" + m[2].str() +
+          "\nDelay=" + std::to_string(delay) + "\nInterval=" + std::to_string(interval) + "\n";
+      EXPECT_TRUE(explain::CheckSettingsText(fixed).findings.empty()) << fixed;
+    }
+  }
+  EXPECT_GT(advised, 10);
 }
 
 }  // namespace

@@ -5,9 +5,40 @@
 #include "channels/panel.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/findings.h"
+#include "tools/explain/foresight.h"
 #include "tools/explain/words.h"
 
 namespace explain {
+namespace {
+
+// A channel whose slot steps back or skips with the worst source (see
+// foresight.h): said on its keep count's line, or on its section's header
+// when the file leaves the keep count out, if the file sets any of the
+// channel's values. The Delay or Interval that does as well is offered
+// beside the keep count only when the keep count is not the default, as
+// then it was likely chosen.
+void AddStepBackFinding(const CheckedFile& file, const ChannelView& c, size_t index,
+                        FindingList& findings) {
+  const PluginSettings& s = file.settings;
+  auto lineOf = [&](const int32_t* field) {
+    return field == nullptr ? 0 : file.lines[SettingRowOf(s, field)];
+  };
+  if (lineOf(c.input) + lineOf(c.output) + lineOf(c.keep) + lineOf(c.delay) + lineOf(c.interval) ==
+      0) {
+    return;
+  }
+  const int line =
+      lineOf(c.keep) != 0 ? lineOf(c.keep) : file.sectionLines[index < 2 ? 0 : index - 1];
+  if (line == 0) return;
+  const Foresight f = ForeseeChannel(s, index);
+  if (!f.known || f.Clean()) return;
+  const SettingRow& keepRow = kSettingRows[SettingRowOf(s, c.keep)];
+  const TimingFix timing = *c.keep != keepRow.defaultValue ? NearestTiming(s, index) : TimingFix{};
+  findings.Add(line, Severity::Warning, FindingKind::Channel,
+               StepBackFinding(c, f, keepRow.name, timing));
+}
+
+}  // namespace
 
 void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
   const PluginSettings& s = file.settings;
@@ -74,6 +105,7 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
               Seconds(c.lagMax) +
               " s late, more from the steps than from the delay; a shorter Interval smooths it");
     }
+    const size_t index = static_cast<size_t>(&c - channels.data());
     if (*c.keep < 0 && lineOf(c.keep) != 0) {
       add(lineOf(c.keep), Severity::Warning,
           fieldName(c.keep) + " " + std::to_string(*c.keep) + " keeps every change: the " + c.name +
@@ -81,6 +113,7 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
               std::to_string(kSettingRows[SettingRowOf(s, c.keep)].defaultValue) +
               " to keep it short");
     }
+    AddStepBackFinding(file, c, index, findings);
   }
   // Two channels on one output slot: the later one in the frame wins.
   for (size_t a = 0; a < channels.size(); ++a) {

@@ -147,7 +147,7 @@ struct SettingsCheck::State {
                 "into the first");
         return;
       }
-      seenSection[i] = line.number;
+      seenSection[i] = file.sectionLines[i] = line.number;
       section = static_cast<int>(i);
       return;
     }
