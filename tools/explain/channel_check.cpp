@@ -110,8 +110,7 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
       add(lineOf(c.keep), Severity::Warning,
           fieldName(c.keep) + " " + std::to_string(*c.keep) + " keeps every change: the " + c.name +
               "'s queue grows for as long as the train runs; write " + fieldName(c.keep) + "=" +
-              std::to_string(kSettingRows[SettingRowOf(s, c.keep)].defaultValue) +
-              " to keep it short");
+              std::to_string(AdvisedKeep(s, index)) + " to keep it short");
     }
     AddStepBackFinding(file, c, index, findings);
   }
