@@ -17,7 +17,8 @@
 #   that line, holding `words`; severity `clean`: no warning or error there.
 # - advice: the line the finding advises writing instead, or `-` for none.
 #   Put in place, it must leave no warning or error on its line, and none on
-#   other lines that was not there before.
+#   other lines that was not there before, but for a finding that asks to add
+#   a key the file lacks.
 set -uo pipefail
 table=$1 tool=$2
 shift 2
@@ -104,8 +105,13 @@ while IFS= read -r row || [[ -n $row ]]; do
     first=$out
     write "$tags" "${fixed[@]}"
     check "$tags"
-    # Warnings and errors after it that were not there before.
-    new=$(grep -E "^row\.ini:[0-9]+: (warning|error): " <<<"$out" | grep -vxF -f <(grep -vE "^row\.ini:$line: " <<<"$first"))
+    # Warnings and errors after it that were not there before. A finding
+    # that asks for a line the file lacks ("add SaveDataNumber under
+    # [FirstPanelValue]", of a channel the advice turned on) is about that
+    # missing key, not about the line advised.
+    new=$(grep -E "^row\.ini:[0-9]+: (warning|error): " <<<"$out" |
+          grep -vE "; add [A-Za-z]+ under \[" |
+          grep -vxF -f <(grep -vE "^row\.ini:$line: " <<<"$first"))
     [[ -n $new ]] && problem="$advice, checked again in its place, is not clean:"$'\n'"$new"
     out=$first
   fi

@@ -109,15 +109,30 @@ bool HoldsWhole(const std::string& message, const std::string& fix) {
   return false;
 }
 
+// Whether a finding asks for a line the file lacks ("add SaveDataNumber
+// under [FirstPanelValue]: ...", of a channel a fix turned on): it is about
+// that missing key, not about the line where it stands.
+bool AsksToAddAKey(const Finding& f) {
+  static const std::regex add("; add [A-Za-z]+ under \\[");
+  return std::regex_search(f.message, add);
+}
+
 // Every finding of `bytes` that advises a line says it in its words, and
 // advises no other, and the file with that line in place of the finding's
-// has no warning or error on that line; with `whole`, none anywhere. Returns how many lines it
-// advised.
+// has no warning or error on that line; with `whole`, none anywhere that was
+// not there before. Findings that ask to add a key the file lacks are left
+// aside. Returns how many lines it advised.
 int ExpectEveryFixClean(const std::string& name, std::string_view bytes, bool whole,
                         const explain::ByteDecoder& decode = {}) {
   int advised = 0;
   const std::regex write("[Ww]rite ([A-Za-z]+=-?[0-9][0-9A-Za-z]*)");
-  for (const Finding& f : explain::CheckSettingsText(bytes, {}, decode).findings) {
+  const std::vector<Finding> before = explain::CheckSettingsText(bytes, {}, decode).findings;
+  auto wasThere = [&](const Finding& g) {
+    return std::any_of(before.begin(), before.end(), [&](const Finding& b) {
+      return b.line == g.line && b.message == g.message;
+    });
+  };
+  for (const Finding& f : before) {
     // A line the words tell to write is the line the finding advises.
     for (auto it = std::sregex_iterator(f.message.begin(), f.message.end(), write);
          it != std::sregex_iterator(); ++it) {
@@ -129,7 +144,8 @@ int ExpectEveryFixClean(const std::string& name, std::string_view bytes, bool wh
                                               << "\n  advises " << f.fix << " without saying so";
     const std::string fixed = WithLine(bytes, f.line, f.fix);
     for (const Finding& g : explain::CheckSettingsText(fixed, {}, decode).findings) {
-      if (g.severity == explain::Severity::Note || (!whole && g.line != f.line)) continue;
+      if (g.severity == explain::Severity::Note || AsksToAddAKey(g)) continue;
+      if (g.line != f.line && (!whole || wasThere(g))) continue;
       ADD_FAILURE() << name << ":" << f.line << ": " << f.message << "\n  advises " << f.fix
                     << ", which the check finds at fault on line " << g.line << ": " << g.message;
     }

@@ -30,15 +30,20 @@ cmp -s "$work/first/$name.zip" "$work/again/$name.zip" ||
 expected="LICENSE.txt
 README.txt
 SHA256SUMS.txt
+docs/pictures/keep-count.svg
 docs/pictures/power-and-brake.svg
 docs/pictures/preview-page.png
 docs/pictures/speedometer-relay.svg
 docs/settings.md
 docs/stand.md
+examples/keep-count/Marovane.ini
+examples/keep-count/scenario.txt
 examples/power-and-brake/Marovane.ini
 examples/power-and-brake/scenario.txt
 examples/speedometer-relay/Marovane.ini
 examples/speedometer-relay/scenario.txt
+pictures/keep-count.csv
+pictures/keep-count.svg
 pictures/power-and-brake.csv
 pictures/power-and-brake.svg
 pictures/speedometer-relay.csv
@@ -72,7 +77,7 @@ cmp -s <(tr -d '\r' <"$root/LICENSE.txt") LICENSE || fail "LICENSE.txt is not th
 (cd "$root" && sha256sum --quiet -c SHA256SUMS.txt) || fail "a checksum does not hold"
 [[ $(wc -l <"$root/SHA256SUMS.txt") == $(($(wc -l <<<"$expected") - 1)) ]] ||
   fail "SHA256SUMS.txt does not list every other file"
-for picture in power-and-brake speedometer-relay; do
+for picture in keep-count power-and-brake speedometer-relay; do
   cmp -s "$root/pictures/$picture.svg" "docs/pictures/$picture.svg" ||
     fail "pictures/$picture.svg is not the committed picture"
 done

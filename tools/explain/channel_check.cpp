@@ -5,11 +5,45 @@
 #include "channels/panel.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/findings.h"
+#include "tools/explain/foresight.h"
 #include "tools/explain/messages.h"
 
 namespace explain {
+namespace {
 
-void AddChannelFindings(const Intent& intent, FindingList& findings) {
+// A channel whose slot steps back or skips with the worst source (see
+// foresight.h): said on its keep count's line, or on its section's header
+// when the file leaves the keep count out, if the file sets any of the
+// channel's values. The Delay or Interval that does as well is offered
+// beside the keep count only when the keep count is not the default, as
+// then it was likely chosen.
+void AddStepBackFinding(const Intent& intent, const std::array<int, 3>& sectionLines,
+                        const ChannelView& c, size_t index, FindingList& findings) {
+  const PluginSettings& s = intent.values;
+  auto lineOf = [&](const int32_t* field) {
+    return field == nullptr ? 0 : intent.lines[SettingRowOf(s, field)];
+  };
+  if (lineOf(c.input) + lineOf(c.output) + lineOf(c.keep) + lineOf(c.delay) + lineOf(c.interval) ==
+      0) {
+    return;
+  }
+  const int line = lineOf(c.keep) != 0 ? lineOf(c.keep) : sectionLines[index < 2 ? 0 : index - 1];
+  // A keep count whose meaning is unknown has its own finding.
+  if (line == 0 || intent.unknown[SettingRowOf(s, c.keep)]) return;
+  const Foresight f = ForeseeChannel(s, index);
+  if (!f.known || f.Clean()) return;
+  const SettingRow& keepRow = kSettingRows[SettingRowOf(s, c.keep)];
+  const TimingFix timing = *c.keep != keepRow.defaultValue ? NearestTiming(s, index) : TimingFix{};
+  const bool onKeepLine = lineOf(c.keep) != 0;
+  findings.Add(line, Severity::Warning, FindingKind::Channel,
+               StepBackFinding(c, f, keepRow, onKeepLine, timing),
+               onKeepLine ? LineFor(keepRow, f.keep) : "");
+}
+
+}  // namespace
+
+void AddChannelFindings(const Intent& intent, const std::array<int, 3>& sectionLines,
+                        FindingList& findings) {
   const PluginSettings& s = intent.values;
   const std::array<ChannelView, 4> channels = DescribeChannels(s);
   auto add = [&](int line, Severity severity, const std::string& message, std::string fix = {}) {
@@ -97,11 +131,14 @@ void AddChannelFindings(const Intent& intent, FindingList& findings) {
                                            c.lagMax, onInterval, off),
           onInterval ? LineFor(interval, *c.delay) : "");
     }
+    const size_t index = static_cast<size_t>(&c - channels.data());
     if (*c.keep < 0 && lineOf(c.keep) != 0 && !misread(c.keep)) {
       const SettingRow& row = kSettingRows[rowOf(c.keep)];
-      add(lineOf(c.keep), Severity::Warning, message::KeepsAll(c.name, row, *c.keep, off),
-          LineFor(row, row.defaultValue));
+      const int32_t advised = AdvisedKeep(s, index);
+      add(lineOf(c.keep), Severity::Warning, message::KeepsAll(c.name, row, *c.keep, advised, off),
+          LineFor(row, advised));
     }
+    AddStepBackFinding(intent, sectionLines, c, index, findings);
   }
   // Two channels on one output slot: the later one in the frame wins.
   for (size_t a = 0; a < channels.size(); ++a) {

@@ -82,6 +82,7 @@ struct Intent {
 
 // What the values the author meant do together, channel by channel; each
 // finding names a line of the file.
-void AddChannelFindings(const Intent& intent, FindingList& findings);
+void AddChannelFindings(const Intent& intent, const std::array<int, 3>& sectionLines,
+                        FindingList& findings);
 
 }  // namespace explain

@@ -230,7 +230,7 @@ struct SettingsCheck::State {
             message::SectionAgain(sections[i], seenSection[i]));
         return;
       }
-      seenSection[i] = line.number;
+      seenSection[i] = file.sectionLines[i] = line.number;
       section = static_cast<int>(i);
       if (!lost.empty()) {
         const size_t equals = lost.find_first_of(u"=\uFF1D");
@@ -427,7 +427,7 @@ void SettingsCheck::Feed(std::string_view bytes) {
 CheckedFile SettingsCheck::Finish() {
   state_->reader.Finish();
   if (!state_->markSaid && state_->Utf8Mark()) state_->MarkOnFirstLine(nullptr);
-  AddChannelFindings(state_->intent, state_->findings);
+  AddChannelFindings(state_->intent, state_->file.sectionLines, state_->findings);
   if (state_->text.firstLineOfBytes != 0 && !state_->text.decode) {
     state_->findings.Add(state_->text.firstLineOfBytes, Severity::Note, FindingKind::File,
                          message::BytesNotUtf8());

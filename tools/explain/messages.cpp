@@ -380,10 +380,10 @@ std::string IntervalLongerThanDelay(std::string_view channel, const SettingRow& 
 }
 
 std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value,
-                     int64_t offBecause) {
+                     int32_t advised, int64_t offBecause) {
   return Name(keep) + " " + Number(value) + " keeps every change: the " + std::string(channel) +
          "'s queue grows for as long as the train runs; write " + Name(keep) + "=" +
-         Number(keep.defaultValue) + " to keep it short" + OffBecause(channel, offBecause);
+         Number(advised) + " to keep it short" + OffBecause(channel, offBecause);
 }
 
 std::string SameOutputSlot(std::string_view first, std::string_view later, int32_t slot) {

@@ -138,8 +138,9 @@ std::string IntervalLongerThanDelay(std::string_view channel, const SettingRow& 
                                     int32_t intervalValue, const SettingRow& delay,
                                     int32_t delayValue, int64_t step, int64_t lagMin,
                                     int64_t lagMax, bool advised, int64_t offBecause);
+// `advised`: a keep count that keeps the queue short without a step back.
 std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value,
-                     int64_t offBecause);
+                     int32_t advised, int64_t offBecause);
 std::string SameOutputSlot(std::string_view first, std::string_view later, int32_t slot);
 // `slots`: the names of the slot settings that turn a channel on.
 std::string EveryChannelOff(const std::vector<std::string_view>& notchSlots,

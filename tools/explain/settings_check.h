@@ -53,7 +53,10 @@ struct CheckedFile {
   // held before (the defaults, or what the current-folder file left).
   PluginSettings settings;
   std::array<int, kSettingCount> lines{};  // per row: the line it came from; 0 when not read
-  std::vector<Finding> findings;           // in line order
+  // Per section of the table, in its order ([NotchValue], [FirstPanelValue],
+  // [SecondPanelValue]): the line of the header that is read; 0 when none.
+  std::array<int, 3> sectionLines{};
+  std::vector<Finding> findings;  // in line order
 };
 
 // How the bytes of an 8-bit file that are not UTF-8 become the characters

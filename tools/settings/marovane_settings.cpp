@@ -13,6 +13,7 @@
 #include "tools/common/code_page.h"
 #include "tools/common/paths.h"
 #include "tools/explain/channel_view.h"
+#include "tools/explain/foresight.h"
 #include "tools/explain/messages.h"
 #include "tools/explain/settings_check.h"
 #include "tools/settings/settings_files.h"
@@ -201,9 +202,11 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   }
 
   std::printf("\n");
+  size_t channel = 0;
   for (const ChannelView& c : DescribeChannels(settings)) {
-    std::printf("%s: %s%s\n", c.name, c.on ? "on, " : "",
-                explain::DescribeChannel(settings, c).c_str());
+    std::printf("%s: %s%s%s\n", c.name, c.on ? "on, " : "",
+                explain::DescribeChannel(settings, c).c_str(),
+                explain::ForesightForReport(settings, channel++).c_str());
   }
   std::printf("\n");
   for (int i = 0; i < kSettingCount; ++i) {
