@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/profile_file.h"
+#include "profile/line_reader.h"
 #include "tools/explain/settings_check.h"
 
 namespace explain {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "profile/line_reader.h"
 #include "profile/profile_file.h"
 #include "tools/explain/findings.h"
 #include "tools/explain/words.h"
