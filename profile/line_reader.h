@@ -5,6 +5,7 @@
 // allocates.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace profile {
 
 // One non-blank line as the reader sees it, in file order.
 struct ProfileLine {
-  int number = 0;  // as an editor counts: lines end at LF, CR LF or a lone CR
+  int64_t number = 0;  // as an editor counts: lines end at LF, CR LF or a lone CR
   bool header = false;
   std::u16string_view name;  // section name, or key name; trimmed
   bool hasEquals = false;
@@ -50,7 +51,7 @@ class LineReader {
   std::string oddByte_;  // UTF-16: a byte waiting for its pair
   std::u16string line_;  // the units of the line being read
   bool afterCarriageReturn_ = false;
-  int number_ = 1;
+  int64_t number_ = 1;
 };
 
 }  // namespace profile

@@ -12,7 +12,7 @@ namespace explain {
 void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
   const PluginSettings& s = file.settings;
   const std::array<ChannelView, 4> channels = DescribeChannels(s);
-  auto add = [&](int line, Severity severity, const std::string& message) {
+  auto add = [&](int64_t line, Severity severity, const std::string& message) {
     findings.Add(line, severity, FindingKind::Channel, message);
   };
   auto lineOf = [&](const int32_t* field) {
@@ -88,7 +88,7 @@ void AddChannelFindings(const CheckedFile& file, FindingList& findings) {
       const ChannelView& x = channels[a];
       const ChannelView& y = channels[b];
       if (!x.on || !y.on || *x.output != *y.output) continue;
-      const int line = std::max(lineOf(x.output), lineOf(y.output));
+      const int64_t line = std::max(lineOf(x.output), lineOf(y.output));
       if (line == 0) continue;
       add(line, Severity::Warning,
           "the " + std::string(x.name) + " and the " + y.name + " both write slot " +

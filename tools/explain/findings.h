@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ enum class FindingKind { OutsideSection, Section, Header, Key, Value, Channel, F
 class FindingList {
  public:
   static constexpr int kMostOfAKind = 20;
-  void Add(int line, Severity severity, FindingKind kind, std::string message);
+  void Add(int64_t line, Severity severity, FindingKind kind, std::string message);
   // Whether findings of this kind are no longer listed, only counted: a
   // caller can then spare itself the words.
   bool Full(FindingKind kind) const { return count_[static_cast<size_t>(kind)] >= kMostOfAKind; }
@@ -27,8 +28,9 @@ class FindingList {
 
  private:
   std::vector<Finding> findings_;
-  std::array<int, static_cast<size_t>(FindingKind::kCount)> count_{};
-  std::array<int, static_cast<size_t>(FindingKind::kCount)> firstLeftOut_{};
+  // 64-bit: a file of any length cannot wrap them.
+  std::array<int64_t, static_cast<size_t>(FindingKind::kCount)> count_{};
+  std::array<int64_t, static_cast<size_t>(FindingKind::kCount)> firstLeftOut_{};
   std::array<Severity, static_cast<size_t>(FindingKind::kCount)> worstLeftOut_{};
 };
 

@@ -98,7 +98,7 @@ struct SettingsCheck::State {
 
   std::string Text(std::u16string_view units) const { return Shown(units, reader.encoding()); }
 
-  void Add(int line, Severity severity, FindingKind kind, std::string message) {
+  void Add(int64_t line, Severity severity, FindingKind kind, std::string message) {
     findings.Add(line, severity, kind, std::move(message));
   }
 
@@ -275,7 +275,7 @@ struct SettingsCheck::State {
   static constexpr int kNone = -1;     // before the first header
   static constexpr int kIgnored = -2;  // in a section the module does not read
   struct BrokenHeaderAt {
-    int line;
+    int64_t line;
     std::u16string section;  // what the header meant
   };
 
@@ -283,8 +283,8 @@ struct SettingsCheck::State {
   CheckedFile file;
   FindingList findings;
   std::vector<std::string_view> sections;
-  std::vector<int> seenSection;              // the line of each section's first header
-  std::array<int, kSettingCount> seenKey{};  // the line of each row's first key line
+  std::vector<int64_t> seenSection;              // the line of each section's first header
+  std::array<int64_t, kSettingCount> seenKey{};  // the line of each row's first key line
   int section = kNone;
   std::optional<BrokenHeaderAt> broken;  // the last header, if it lacks its ']'
 };

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ enum class Severity {
 };
 
 struct Finding {
-  int line;  // 0: about the file as a whole
+  int64_t line;  // 0: about the file as a whole
   Severity severity;
   std::string message;
 };
@@ -42,8 +43,8 @@ struct CheckedFile {
   // The values the module runs on after reading the file over the values it
   // held before (the defaults, or what the current-folder file left).
   PluginSettings settings;
-  std::array<int, kSettingCount> lines{};  // per row: the line it came from; 0 when not read
-  std::vector<Finding> findings;           // in line order
+  std::array<int64_t, kSettingCount> lines{};  // per row: the line it came from; 0 when not read
+  std::vector<Finding> findings;               // in line order
 };
 
 // Checks a file whose bytes come piece by piece, read over `before`.
