@@ -112,16 +112,24 @@ fi
 run 2 "long.ini:3: error: unknown key 'PowerIndx'" check long.ini
 
 # A file of any size is checked in bounded memory, with a count of the
-# findings not listed (natively, under ulimit -v; Wine and the sanitizers
-# reserve more address space than that by themselves).
+# findings not listed, and a line of any length too (natively, under
+# ulimit -v; Wine and the sanitizers reserve more address space than that by
+# themselves).
 if [[ $moduleName == *.so ]]; then
   awk 'BEGIN { printf "[NotchValue]\r\n"; for (i = 0; i < 1000000; i++) printf "a=1\r\n[S]\r\n" }' > big.ini
+  { printf '[NotchValue]\r\nPowerIndex='; head -c 50000000 /dev/zero | tr '\0' ' '; printf '42\r\n'; head -c 150000000 /dev/zero | tr '\0' 7; } > long-line.ini
   limit=100000
   [[ -n ${ASAN_OPTIONS:-}${TSAN_OPTIONS:-} ]] && limit=unlimited
   out=$(ulimit -v $limit && "$tool" check big.ini 2>&1)
   status=$?
   ((status == 2)) && grep -q "999980 more findings like the 20 above" <<<"$out" ||
     { echo "FAILED: check of a 14 MB file under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
+  out=$(ulimit -v $limit && "$tool" check long-line.ini 2>&1)
+  status=$?
+  ((status == 2)) && grep -q "^long-line.ini:3: error: unknown key '7777777.*\.\.\.' in \[NotchValue\]" <<<"$out" &&
+    [[ $(wc -l <<<"$out") == 2 ]] ||
+    { echo "FAILED: check of lines of 50 and 150 MB under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
+  rm -f big.ini long-line.ini
 fi
 
 run 0 "^usage: marovane-settings check" --help
