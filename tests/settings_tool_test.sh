@@ -98,9 +98,25 @@ if [[ $moduleName == *.so ]]; then
   run 2 "pipe.ini is not a regular file" write --force pipe.ini
   [[ -p pipe.ini ]] || { echo "FAILED: write --force replaced a pipe"; failed=$((failed + 1)); }
   ln -s loop.ini loop.ini
-  run 2 "loop.ini is a symbolic link that leads nowhere" check loop.ini
+  run 2 "^marovane-settings: loop.ini is a symbolic link that leads nowhere" check loop.ini
 fi
 [[ -z $(ls -a | grep -E '\.marovane-|probe') ]] || { echo "FAILED: write left files behind: $(ls -a)"; failed=$((failed + 1)); }
+
+# A file saved anew by rename again and again while it is checked: the
+# check and the module's own reading compare the same bytes.
+if [[ $moduleName == *.so ]]; then
+  printf '[NotchValue]\r\nPowerIndex=10\r\n' > saved.ini
+  (i=0; while :; do printf '[NotchValue]\r\nPowerIndex=%d\r\n' $(((i++ % 2 + 1) * 10)) > saved.tmp; mv saved.tmp saved.ini; done) &
+  saver=$!
+  false=0
+  for ((r = 0; r < 300; r++)); do
+    out=$("$tool" check saved.ini 2>&1)
+    grep -q "profile functions read" <<<"$out" && false=$((false + 1))
+  done
+  kill $saver; wait $saver 2>/dev/null
+  rm -f saved.ini saved.tmp
+  ((false == 0)) || { echo "FAILED: check of a file saved meanwhile gave $false false findings in 300 runs"; failed=$((failed + 1)); }
+fi
 
 # A value longer than the system's profile functions read: on Windows they
 # read another number, which the check names on its line; every other
@@ -114,7 +130,7 @@ run 2 "long.ini:3: error: unknown key 'PowerIndx'" check long.ini
 # A file of any size is checked in bounded memory, with a count of the
 # findings not listed, and a line of any length too (natively, under
 # ulimit -v; Wine and the sanitizers reserve more address space than that by
-# themselves).
+# themselves): a value after 50 MB of blanks reads as the module reads it.
 if [[ $moduleName == *.so ]]; then
   awk 'BEGIN { printf "[NotchValue]\r\n"; for (i = 0; i < 1000000; i++) printf "a=1\r\n[S]\r\n" }' > big.ini
   { printf '[NotchValue]\r\nPowerIndex='; head -c 50000000 /dev/zero | tr '\0' ' '; printf '42\r\n'; head -c 150000000 /dev/zero | tr '\0' 7; } > long-line.ini
@@ -124,12 +140,30 @@ if [[ $moduleName == *.so ]]; then
   status=$?
   ((status == 2)) && grep -q "999980 more findings like the 20 above" <<<"$out" ||
     { echo "FAILED: check of a 14 MB file under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
+  out=$(ulimit -v $limit && "$tool" dump long-line.ini 2>&1)
+  status=$?
+  ((status == 0)) && grep -q "^NotchValue/PowerIndex = 42$" <<<"$out" ||
+    { echo "FAILED: dump of lines of 50 and 150 MB under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
   out=$(ulimit -v $limit && "$tool" check long-line.ini 2>&1)
   status=$?
   ((status == 2)) && grep -q "^long-line.ini:3: error: unknown key '7777777.*\.\.\.' in \[NotchValue\]" <<<"$out" &&
     [[ $(wc -l <<<"$out") == 2 ]] ||
     { echo "FAILED: check of lines of 50 and 150 MB under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
   rm -f big.ini long-line.ini
+  # However little memory there is, dump prints what the file holds or says
+  # that memory ran out: never the defaults the module falls back on.
+  { printf '[NotchValue]\r\nPowerIndex=42\r\n'; head -c 1000000 /dev/zero | tr '\0' '\n'; } > small.ini
+  if [[ -z ${ASAN_OPTIONS:-}${TSAN_OPTIONS:-} ]]; then
+    for limit in 6000 7000 8000 9000 10000 12000 16000; do
+      out=$(ulimit -v $limit && "$tool" dump small.ini 2>&1)
+      status=$?
+      if ! { ((status == 0)) && grep -q "^NotchValue/PowerIndex = 42$" <<<"$out"; } &&
+         ! { ((status == 2)) && grep -q "out of memory" <<<"$out"; }; then
+        echo "FAILED: dump under $limit KB: exit $status: $(head -c 200 <<<"$out")"; failed=$((failed + 1))
+      fi
+    done
+  fi
+  rm -f small.ini
 fi
 
 run 0 "^usage: marovane-settings check" --help

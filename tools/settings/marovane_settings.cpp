@@ -3,6 +3,7 @@
 // rules, and on Windows the same profile functions).
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
 #include "tools/settings/settings_files.h"
@@ -23,7 +25,6 @@ namespace {
 
 using settings_tool::CheckFile;
 using settings_tool::Failure;
-using settings_tool::RequireSettingsFile;
 using settings_tool::Write;
 
 constexpr char kUsage[] =
@@ -43,6 +44,9 @@ constexpr char kUsage[] =
     "       marovane-settings --help\n"
     "           this text\n"
     "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n";
+
+// A path or name as the author gave it, on one line.
+std::string Shown(const std::string& given) { return tools::Echo(given, tools::kWhole); }
 
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
@@ -78,29 +82,29 @@ Target Resolve(const std::string& given) {
     }
     if (found.size() == 1) return found.front();
     throw Failure{
-        given + " holds no Marovane.dll or Marovane.ini" +
+        Shown(given) + " holds no Marovane.dll or Marovane.ini" +
         (found.empty() ? std::string() : " and more than one module with a settings file") +
         ": give the path of the module (a renamed DLL reads the .ini of its own name)"};
   }
   const std::string name = Utf8Of(path.filename());
-  if (EndsWithNoCase(name, ".ini")) return {Utf8Of(path), "", given};
+  if (EndsWithNoCase(name, ".ini")) return {Utf8Of(path), "", Shown(given)};
   std::string ini, shown;
   if (!SettingsPathFor(Utf8Of(path), ini) || !SettingsPathFor(given, shown)) {
-    throw Failure{given +
+    throw Failure{Shown(given) +
                   " is not a vehicle folder, a module (.dll) or a settings file (.ini): give one "
                   "of those"};
   }
   if (!fs::is_regular_file(path, error)) {
-    throw Failure{given +
+    throw Failure{Shown(given) +
                   ": no such module; check the path (the module is the DLL the train "
                   "loads, and its settings file lies beside it)"};
   }
-  return {ini, Utf8Of(path), shown};
+  return {ini, Utf8Of(path), Shown(shown)};
 }
 
 int Check(const std::string& given, bool quiet) {
   const Target target = Resolve(given);
-  const explain::CheckedFile checked = CheckFile(target.ini, PluginSettings{});
+  const explain::CheckedFile checked = CheckFile(target.ini, target.shown, PluginSettings{});
   if (!quiet) {
     for (const explain::Finding& f : checked.findings) {
       std::printf("%s\n", explain::FormatFinding(target.shown, f).c_str());
@@ -115,7 +119,7 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   std::vector<std::string> sources(kSettingCount, "default");
   std::vector<std::string> findings;
   auto overlay = [&](const std::string& path, const std::string& shown) {
-    const explain::CheckedFile checked = CheckFile(path, settings);
+    const explain::CheckedFile checked = CheckFile(path, shown, settings);
     settings = checked.settings;
     for (int i = 0; i < kSettingCount; ++i) {
       if (checked.lines[i] != 0) sources[i] = shown + ":" + std::to_string(checked.lines[i]);
@@ -127,10 +131,11 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
 
   if (currentFolder) {
     const std::string cwdFile = Utf8Of(fs::absolute(PathOf(*currentFolder)) / "Marovane.ini");
-    const std::string cwdShown = Utf8Of(PathOf(*currentFolder) / "Marovane.ini");
+    const std::string cwdShown = Shown(Utf8Of(PathOf(*currentFolder) / "Marovane.ini"));
     std::error_code error;
     if (!fs::is_directory(fs::absolute(PathOf(*currentFolder)), error)) {
-      throw Failure{*currentFolder + " is not a folder: give the simulator's current folder"};
+      throw Failure{Shown(*currentFolder) +
+                    " is not a folder: give the simulator's current folder"};
     }
     if (fs::exists(PathOf(cwdFile), error)) {
       overlay(cwdFile, cwdShown);
@@ -138,7 +143,7 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
                   cwdShown.c_str());
     } else {
       std::printf("current folder's file: none (%s holds no Marovane.ini)\n",
-                  currentFolder->c_str());
+                  Shown(*currentFolder).c_str());
     }
   } else {
     std::printf(
@@ -174,13 +179,12 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   return 0;
 }
 
+// The values as the module reads them, read by its own code and checked
+// line by line as well: a reading that failed is said, never printed as the
+// file's content.
 int Dump(const std::vector<std::string>& files) {
   PluginSettings s;
-  for (const std::string& given : files) {
-    const std::string path = Absolute(given);
-    RequireSettingsFile(path);  // there, or a failure that says so
-    ReadSettingsFile(s, path.c_str());
-  }
+  for (const std::string& given : files) s = CheckFile(Absolute(given), Shown(given), s).settings;
   for (const SettingRow& row : kSettingRows) {
     std::printf("%s/%s = %d\n", row.section, row.name, static_cast<int>(ReadRow(s, row)));
   }
@@ -247,6 +251,8 @@ int Run(const std::vector<std::string>& args) {
   return 2;
 }
 
+std::string OutOfMemory() { return "out of memory; close other programs and try again"; }
+
 }  // namespace
 
 int ToolMain(int argc, char** argv) {
@@ -254,6 +260,8 @@ int ToolMain(int argc, char** argv) {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const Failure& f) {
     std::fprintf(stderr, "marovane-settings: %s\n", f.message.c_str());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "marovane-settings: %s\n", OutOfMemory().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "marovane-settings: %s\n", e.what());
   }
