@@ -71,6 +71,15 @@ grep -q kept existing.ini || { echo "FAILED: write replaced existing.ini without
 run 0 "" write --force existing.ini
 run 0 "^NotchValue/PowerIndex = 999$" dump existing.ini
 run 2 "cannot write nowhere/x.ini: its folder does not exist" write nowhere/x.ini
+# Command lines as authors type them: an option twice, "--" before a name
+# that starts with '-', a folder's path, a file where a folder should be.
+run 0 "" write --force --force twice.ini
+[[ -e --force ]] && { echo "FAILED: write --force --force wrote a file named --force"; failed=$((failed + 1)); }
+run 0 "" write -- -y.ini
+[[ -f -y.ini ]] || { echo "FAILED: write -- -y.ini wrote no -y.ini"; failed=$((failed + 1)); }
+run 2 "unknown option --frobnicate" write --frobnicate x.ini
+run 2 "cannot write existing.ini/: a path that ends in a separator names a folder" write existing.ini/
+run 2 "cannot write existing.ini/x.ini: existing.ini is a file, not a folder" write existing.ini/x.ini
 
 # write --force replaces a regular file only, by a name of its own beside it:
 # an unrelated k.ini.new stays, the mode stays; a folder, a read-only file, a
@@ -99,6 +108,58 @@ if [[ $moduleName == *.so ]]; then
   [[ -p pipe.ini ]] || { echo "FAILED: write --force replaced a pipe"; failed=$((failed + 1)); }
   ln -s loop.ini loop.ini
   run 2 "^marovane-settings: loop.ini is a symbolic link that leads nowhere" check loop.ini
+  # A name as long as a name may be, whose hidden sibling cannot be: the
+  # message names the length, not an unknown cause.
+  long=$(printf 'n%.0s' {1..245}).ini
+  out=$("$tool" write "$long" 2>&1)
+  [[ -f $long ]] || grep -q "its name of 249 bytes is too long" <<<"$out" ||
+    { echo "FAILED: write of a 249-byte name: $out"; failed=$((failed + 1)); }
+  rm -f "$long"
+fi
+# Owner, group and mode kept where the tool may, set-id bits never, and what
+# could not be kept said: as root on another user's file; as another user on
+# root's file in a folder all may write.
+if [[ $moduleName == *.so && $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+  printf 'old\r\n' > theirs.ini
+  chown nobody:nogroup theirs.ini && chmod 6777 theirs.ini
+  run 0 "theirs.ini had a set-user-ID or set-group-ID bit.*the new file has neither" write --force theirs.ini
+  [[ $(stat -c '%U:%G %a' theirs.ini) == nobody:nogroup\ 777 ]] ||
+    { echo "FAILED: write --force as root on nobody's 6777 file gave $(stat -c '%U:%G %a' theirs.ini)"; failed=$((failed + 1)); }
+  chmod 755 .
+  mkdir shared && chmod 777 shared
+  printf 'old\r\n' > shared/root.ini && chmod 640 shared/root.ini
+  out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups "$tool" write --force shared/root.ini 2>&1)
+  grep -q "root.ini was another user's: it is now yours" <<<"$out" && grep -q "root.ini belonged to a group you are not in" <<<"$out" &&
+    [[ $(stat -c %a shared/root.ini) == 640 ]] ||
+    { echo "FAILED: write --force by another user: $out ($(stat -c '%U:%G %a' shared/root.ini))"; failed=$((failed + 1)); }
+  rm -rf shared
+fi
+
+# Races: what stands at the path is replaced only if it is still the file
+# looked at (a link or a pipe swapped in by rename meanwhile stays); of two
+# writes at once the loser says the file exists.
+if [[ $moduleName == *.so ]]; then
+  lost=0
+  for ((r = 0; r < 200; r++)); do
+    rm -rf race.ini other && printf 'old\r\n' > race.ini
+    if ((r % 2)); then ln -s k.ini other; else mkfifo other; fi
+    (sleep "0.00$((RANDOM % 9))"; mv -T other race.ini 2>/dev/null) &
+    "$tool" write --force race.ini >/dev/null 2>&1
+    wait $!
+    [[ -L race.ini || -p race.ini || -e other ]] || lost=$((lost + 1))
+  done
+  rm -rf race.ini other
+  ((lost == 0)) || { echo "FAILED: write --force replaced a link or pipe swapped in, in $lost of 200 rounds"; failed=$((failed + 1)); }
+  wrong=0
+  for ((r = 0; r < 50; r++)); do
+    rm -f both.ini
+    "$tool" write both.ini >a.out 2>&1 & first=$!
+    "$tool" write both.ini >b.out 2>&1
+    wait $first
+    if grep -q "cannot create" a.out b.out || ! grep -q "both.ini exists" a.out b.out; then wrong=$((wrong + 1)); fi
+  done
+  rm -f both.ini a.out b.out
+  ((wrong == 0)) || { echo "FAILED: of two writes at once, the loser did not say the file exists, in $wrong of 50 rounds"; failed=$((failed + 1)); }
 fi
 [[ -z $(ls -a | grep -E '\.marovane-|probe') ]] || { echo "FAILED: write left files behind: $(ls -a)"; failed=$((failed + 1)); }
 

@@ -1,8 +1,10 @@
 // marovane-settings: what the module makes of settings files, through the
 // module's own settings code (the same table, reader, exchange and start-up
 // rules, and on Windows the same profile functions).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
@@ -217,35 +219,66 @@ int Table() {
   return 0;
 }
 
+std::string UnknownOption(const std::string& option) {
+  return "unknown option " + option + " (a file whose name starts with '-' follows \"--\")";
+}
+
+// A command's words: its options (each once, however often given) and its
+// operands; "--" ends the options.
+struct Words {
+  std::vector<std::string> operands;
+  std::vector<std::string> options;
+  bool Has(const char* option) const {
+    return std::find(options.begin(), options.end(), option) != options.end();
+  }
+};
+
+Words Split(const std::vector<std::string>& args, std::initializer_list<const char*> known) {
+  Words w;
+  bool operandsOnly = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (operandsOnly || a.size() < 2 || a[0] != '-') {
+      w.operands.push_back(a);
+    } else if (a == "--") {
+      operandsOnly = true;
+    } else if (std::find_if(known.begin(), known.end(), [&](const char* k) { return a == k; }) !=
+               known.end()) {
+      w.options.push_back(a);
+    } else {
+      throw Failure{UnknownOption(a) + "\n" + kUsage};
+    }
+  }
+  return w;
+}
+
 int Run(const std::vector<std::string>& args) {
   const std::string command = args.empty() ? "" : args[0];
-  std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-  auto flag = [&](const char* name) {
-    for (auto it = rest.begin(); it != rest.end(); ++it) {
-      if (*it == name) {
-        rest.erase(it);
-        return true;
-      }
-    }
-    return false;
-  };
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;
   }
   if (command == "check") {
-    const bool quiet = flag("--quiet") || flag("-q");
-    if (rest.size() == 1) return Check(rest[0], quiet);
+    const Words w = Split(args, {"--quiet", "-q"});
+    if (w.operands.size() == 1) return Check(w.operands[0], w.Has("--quiet") || w.Has("-q"));
   } else if (command == "report") {
-    if (rest.size() == 1) return Report(rest[0], std::nullopt);
-    if (rest.size() == 2) return Report(rest[0], rest[1]);
+    const Words w = Split(args, {});
+    if (w.operands.size() == 1) return Report(w.operands[0], std::nullopt);
+    if (w.operands.size() == 2) return Report(w.operands[0], w.operands[1]);
   } else if (command == "dump") {
-    if (!rest.empty()) return Dump(rest);
+    const Words w = Split(args, {});
+    if (!w.operands.empty()) return Dump(w.operands);
   } else if (command == "write") {
-    const bool force = flag("--force");
-    if (rest.size() == 1) return Write(rest[0], force);
+    const Words w = Split(args, {"--force"});
+    if (w.operands.size() == 1) {
+      std::vector<std::string> notes;
+      Write(w.operands[0], w.Has("--force"), notes);
+      for (const std::string& note : notes)
+        std::fprintf(stderr, "marovane-settings: note: %s\n", note.c_str());
+      return 0;
+    }
   } else if (command == "table") {
-    if (rest.empty()) return Table();
+    if (Split(args, {}).operands.empty()) return Table();
   }
   std::fputs(kUsage, stderr);
   return 2;

@@ -38,8 +38,12 @@ explain::CheckedFile CheckFile(const std::string& path, const std::string& shown
                                const PluginSettings& before);
 
 // A new file of the defaults at `given`, as the module creates one; with
-// `force` replacing a regular file there, and nothing else. Returns 0.
-int Write(const std::string& given, bool force);
+// `force` replacing a regular file there, and nothing else: never a link,
+// a pipe or a folder, not even one put there while it works. The replaced
+// file's owner, group and permissions are kept where the system lets this
+// tool keep them (never a set-user-ID or set-group-ID bit); `notes` gets a
+// line for each that could not be kept.
+void Write(const std::string& given, bool force, std::vector<std::string>& notes);
 
 // The sixteen values in table order.
 std::vector<int32_t> Values(const PluginSettings& s);
