@@ -109,26 +109,84 @@ if [[ $module == *.so ]]; then
     ((status == 2)) && grep -q "device.txt:1: .*is not a regular file" <<<"$out" || fail "expect file on $target gave exit $status"
   done
 fi
-# SIGTERM and Ctrl-C end a run with its folder removed; a folder left by a
-# stand that died is removed by the next one.
+# A stop by a signal ends a run with its folder removed, and the stand ends
+# by that signal: SIGTERM, Ctrl-C, SIGHUP (the terminal closed), SIGQUIT, and
+# SIGPIPE when what the stand says goes to a reader that is gone.
 if [[ $module == *.so ]]; then
   mkdir tmp
   echo "frames 0 150000000 16" > long.txt
-  for signal in TERM INT; do
+  for signal in TERM INT HUP QUIT; do
     TMPDIR=$work/tmp "$stand" "$module" long.txt 2>/dev/null &
     pid=$!
     for ((i = 0; i < 100; i++)); do [[ -n $(ls tmp) ]] && break; sleep 0.05; done
     kill -s "$signal" "$pid"
-    wait "$pid"
+    wait "$pid" 2>/dev/null
     status=$?
     out=""
     ((status > 128)) || fail "SIG$signal: the stand exited $status, not by the signal"
     [[ -z $(ls tmp) ]] || fail "SIG$signal left the run folder $(ls tmp)"
   done
-  mkdir -p tmp/marovane-stand-999999999-1/module
+  printf 'frame 10\nframe 0\nframes 0 150000000 16\nframe 0\n' > noisy.txt
+  TMPDIR=$work/tmp "$stand" "$module" noisy.txt 2>&1 | head -1 >/dev/null
+  status=${PIPESTATUS[0]}
+  out=""
+  ((status == 141)) || fail "SIGPIPE: the stand exited $status, not by the signal"
+  [[ -z $(ls tmp) ]] || fail "SIGPIPE left the run folder $(ls tmp)"
+  # A signal is acted on after the step it comes in, whatever the steps:
+  # threads, settings files written.
+  awk 'BEGIN { print "frame 0"; for (i = 0; i < 1000000; i++) print "thread" }' > threads.txt
+  awk 'BEGIN { for (i = 0; i < 300000; i++) printf "settings\n[NotchValue]\nPowerIndex=%d\nend\n", i % 256; print "frame 0" }' > blocks.txt
+  for scenario in threads.txt blocks.txt; do
+    TMPDIR=$work/tmp "$stand" "$module" "$scenario" 2>/dev/null &
+    pid=$!
+    sleep 1
+    kill -s TERM "$pid"
+    for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+      fail "SIGTERM during $scenario: the stand still ran 10 s later"
+      kill -s KILL "$pid"
+    fi
+    wait "$pid" 2>/dev/null
+    [[ -z $(ls tmp) ]] || { fail "SIGTERM during $scenario left the run folder $(ls tmp)"; rm -rf tmp/*; }
+  done
+  # A dead stand's folder is removed by the next stand; a kept one, another
+  # process's or one that holds what a run never holds is not.
+  mkdir -p tmp/marovane-stand-999999999-1/module tmp/marovane-stand-999999999-2/module
+  echo "mine" > tmp/marovane-stand-999999999-2/notes.txt
+  mkdir -p "tmp/marovane-stand-$$-3/module"
   echo "frame 0" > one.txt
   TMPDIR=$work/tmp "$stand" "$module" one.txt >/dev/null
-  [[ -z $(ls tmp) ]] || fail "a dead stand's run folder was left: $(ls tmp)"
+  [[ ! -e tmp/marovane-stand-999999999-1 ]] || fail "a dead stand's run folder was left"
+  [[ -f tmp/marovane-stand-999999999-2/notes.txt && -d tmp/marovane-stand-$$-3 ]] ||
+    fail "a folder that is no dead stand's was removed: $(ls tmp)"
+  rm -rf tmp/*
+  TMPDIR=$work/tmp "$stand" --keep "$module" one.txt >/dev/null 2>&1
+  kept=$(ls tmp)
+  TMPDIR=$work/tmp "$stand" "$module" one.txt >/dev/null
+  [[ -n $kept && -d tmp/$kept ]] || fail "a run kept with --keep was removed by the next stand"
+  rm -rf tmp/*
+fi
+
+# Two stands given one --dir at once: each runs whole in a folder it made,
+# or refuses because the folder exists; neither touches the other's folder.
+if [[ $module == *.so ]]; then
+  printf 'settings\n[NotchValue]\nPowerIndex=10\nend\nframes 0 16000 16\nexpect file settings exists\n' > same.txt
+  wrong=0
+  for ((r = 0; r < 20; r++)); do
+    "$stand" --dir "$work/same" "$module" same.txt >a.out 2>&1 &
+    first=$!
+    "$stand" --dir "$work/same" "$module" same.txt >b.out 2>&1
+    second=$?
+    wait $first
+    first=$?
+    for run in "$first a.out" "$second b.out"; do
+      set -- $run
+      { (($1 == 0)) && grep -q "same.txt passed" "$2"; } || { (($1 == 2)) && grep -q "exists already: --dir makes a new folder" "$2"; } ||
+        { wrong=$((wrong + 1)); echo "round $r: exit $1: $(head -2 "$2")"; }
+    done
+    rm -rf same
+  done
+  ((wrong == 0)) || fail "two stands with one --dir: $wrong runs neither ran whole nor refused, of 40"
 fi
 # A folder is not a scenario.
 stand "$module" "$work"

@@ -205,6 +205,8 @@ int ToolMain(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "stand: %s\n", e.what());
   }
+  // What is still to be written goes now, where a closed pipe can stop it.
+  std::fflush(stdout);
   // The run's folder is gone by now: end as the signal asked.
   if (const int signal = stand::StopSignal(); signal != 0) {
     std::signal(signal, SIG_DFL);

@@ -141,6 +141,7 @@ fs::path Runner::SettingsFilePath(SettingsFile file) const {
 }
 
 void Runner::Do(const Step& step) {
+  if (StopRequested()) throw ScenarioError("stopped by a signal");
   const Action& a = step.action;
   if (std::holds_alternative<stand::Load>(a)) {
     Load();
