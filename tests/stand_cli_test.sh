@@ -79,6 +79,7 @@ load now|unexpected "now"
 dance|unknown step "dance"
 settings|no "end"
 frames 0 2147483647 1|asks for more than 10000000 frames by this line
+frame 1\00002|"1<U\+0000>2" is not a 32-bit number
 EOF_TABLE
 
 # Limits and inputs that once ran away: each refused or run in bounded time
@@ -188,6 +189,39 @@ if [[ $module == *.so ]]; then
   done
   ((wrong == 0)) || fail "two stands with one --dir: $wrong runs neither ran whole nor refused, of 40"
 fi
+# Inputs past every bound: refused with the line that goes past it, in
+# bounded memory, and words cut to a readable length; at most 20 unmet
+# expectations listed, then a count.
+awk 'BEGIN { for (i = 0; i <= 2000000; i++) print "load" }' > steps.txt
+stand "$module" steps.txt
+((status == 2)) && grep -q "steps.txt:2000001: the scenario has more than 2000000 steps" <<<"$out" ||
+  fail "2,000,001 steps gave exit $status"
+{ printf 'frame '; head -c 10000000 /dev/zero | tr '\0' 9; echo; } > word.txt
+stand "$module" word.txt
+((status == 2)) && grep -q '"9999.*\.\.\." is not a 32-bit number' <<<"$out" && ((${#out} < 1000)) ||
+  fail "a 10 MB word gave exit $status and ${#out} bytes of message"
+{ echo "frame 0"; for ((i = 0; i < 100000; i++)); do echo "expect slot 1 is 5"; done; } > unmet-many.txt
+stand "$module" unmet-many.txt
+((status == 1)) && (($(wc -l <<<"$out") <= 22)) &&
+  grep -q "unmet-many.txt:22: 99980 more unmet expectation(s), from this line on, are not listed" <<<"$out" ||
+  fail "100,000 unmet expectations gave exit $status and $(wc -l <<<"$out") lines"
+if [[ $module == *.so ]]; then
+  printf 'frame 1x\n' > "new
+line.txt"
+  stand "$module" "new
+line.txt"
+  ((status == 2)) && [[ $(wc -l <<<"$out") == 1 ]] && grep -q 'new<U+000A>line.txt:1: ' <<<"$out" ||
+    fail "a scenario named with a line end: $out"
+fi
+# A read that fails is no empty file: the stand says why and exits 2.
+if [[ $module == *.so ]]; then
+  stand "$module" /proc/self/mem
+  ((status == 2)) && grep -q "cannot read the scenario /proc/self/mem: " <<<"$out" || fail "/proc/self/mem as a scenario: exit $status: $out"
+  printf 'expect file /proc/self/pagemap bytes\nend\n' > pagemap.txt
+  stand "$module" pagemap.txt
+  ((status == 2)) && grep -q "pagemap.txt:1: " <<<"$out" || fail "expect file /proc/self/pagemap: exit $status: $out"
+fi
+
 # A folder is not a scenario.
 stand "$module" "$work"
 ((status == 2)) && grep -q "is not a scenario file but a folder" <<<"$out" || fail "a folder given as the scenario"

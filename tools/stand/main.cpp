@@ -106,6 +106,18 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
+std::string Unmet(const std::string& name, const stand::Unmet& u) {
+  const std::string when =
+      u.afterFrame ? "after the frame at " + std::to_string(u.time) : "before any frame";
+  return "stand: " + name + ":" + std::to_string(u.line) + ": expectation unmet " + when + ": " +
+         u.message;
+}
+
+std::string MoreUnmet(const std::string& name, size_t more, int line) {
+  return "stand: " + name + ":" + std::to_string(line) + ": " + std::to_string(more) +
+         " more unmet expectation(s), from this line on, are not listed";
+}
+
 void WriteFile(const std::string& path, const std::string& text, const char* what) {
   std::ofstream out(PathOf(path), std::ios::binary);
   out << text;
@@ -150,14 +162,16 @@ int Main(int argc, char** argv) {
                                             : Utf8Of(PathOf(options.run.settings).filename())) +
               ", every channel through its range";
   } else {
-    scenario = stand::LoadScenario(Utf8Of(fs::absolute(PathOf(options.args[1]))));
-    const fs::path path = PathOf(scenario.name);
+    const fs::path path = fs::absolute(PathOf(options.args[1]));
+    scenario = stand::LoadScenario(Utf8Of(path), stand::StopRequested);
     heading = Utf8Of((path.parent_path().filename() / path.filename()).generic_u8string());
   }
 
   RequireFramesWithin(scenario, options.maxFrames);
   stand::RemoveDeadRunFolders();
-  stand::Runner runner(module, options.run);
+  stand::RunOptions run = options.run;
+  run.record = !options.trace.empty() || !options.svg.empty();
+  stand::Runner runner(module, run);
   runner.Run(scenario);
 
   const PluginSettings settings = runner.SettingsNow();
@@ -180,14 +194,17 @@ int Main(int argc, char** argv) {
         "picture");
   }
   for (const stand::Unmet& u : runner.Failures()) {
-    const std::string when =
-        u.afterFrame ? "after the frame at " + std::to_string(u.time) : "before any frame";
-    std::fprintf(stderr, "stand: %s:%d: expectation unmet %s: %s\n", scenario.name.c_str(), u.line,
-                 when.c_str(), u.message.c_str());
+    std::fprintf(stderr, "%s\n", Unmet(scenario.name, u).c_str());
   }
-  if (!runner.Failures().empty()) return 1;
+  if (runner.FailureCount() > runner.Failures().size()) {
+    const std::string more =
+        MoreUnmet(scenario.name, runner.FailureCount() - runner.Failures().size(),
+                  runner.FirstUnlistedFailure());
+    std::fprintf(stderr, "%s\n", more.c_str());
+  }
+  if (runner.FailureCount() > 0) return 1;
   std::printf("stand: %s passed\n",
-              options.automatic ? "the run" : Utf8Of(PathOf(scenario.name).filename()).c_str());
+              options.automatic ? "the run" : Utf8Of(PathOf(options.args[1]).filename()).c_str());
   return 0;
 }
 

@@ -66,10 +66,21 @@ std::string ThisStandsKind() {
   return windows ? "64-bit (x64) Windows" : "64-bit Linux";
 }
 
+std::string ClockGoesBack(const std::string& where, int32_t from, int32_t to) {
+  return where + "note: the clock goes back from " + std::to_string(from) + " to " +
+         std::to_string(to);
+}
+
+std::string MoreClockBacks(const std::string& name, size_t more) {
+  return name + ": note: the clock goes back " + std::to_string(more) + " more time(s), not listed";
+}
+
+std::string RanNoFrame() { return "stand: note: the scenario ran no frame"; }
+
 }  // namespace
 
 Runner::Runner(const std::string& module, const RunOptions& options)
-    : source_(module), folder_(options.dir, options.keep) {
+    : source_(module), folder_(options.dir, options.keep), record_(options.record) {
   moduleDir_ = folder_.Root() / "module";
   cwdDir_ = folder_.Root() / "cwd";
   modulePath_ = moduleDir_ / PathOf(source_).filename();
@@ -107,7 +118,7 @@ void Runner::Fail(const std::string& message) const {
 void Runner::Run(const Scenario& scenario) {
   scenarioName_ = scenario.name;
   for (const Step& step : scenario.steps) {
-    if (step.on && *step.on != host::kSystem) continue;
+    if (step.on != System::Any && SystemName(step.on) != std::string_view(host::kSystem)) continue;
     step_ = &step;
     if (step.at) {
       PendingQueue& queue = IsExpectation(step.action) ? pendingExpectations_ : pendingSteps_;
@@ -122,7 +133,10 @@ void Runner::Run(const Scenario& scenario) {
     Fail("its time " + std::to_string(queue->top().at) + " was never reached by a frame");
   }
   step_ = nullptr;
-  if (frames_ == 0) std::fprintf(stderr, "stand: note: the scenario ran no frame\n");
+  if (clockBacks_ > kMostListed) {
+    std::fprintf(stderr, "%s\n", MoreClockBacks(scenarioName_, clockBacks_ - kMostListed).c_str());
+  }
+  if (frames_ == 0) std::fprintf(stderr, "%s\n", RanNoFrame().c_str());
 }
 
 PluginSettings Runner::SettingsNow() const {
@@ -164,7 +178,7 @@ void Runner::Do(const Step& step) {
     Name(ramp->slot);
   } else if (const auto* write = std::get_if<WriteSettings>(&a)) {
     std::ofstream out(SettingsFilePath(write->file), std::ios::binary);
-    for (const std::string& line : write->lines) out << line << "\r\n";
+    out << write->bytes;
   } else if (const auto* remove = std::get_if<DeleteSettings>(&a)) {
     fs::remove_all(SettingsFilePath(remove->file));
   } else if (const auto* directory = std::get_if<DirectoryAtSettings>(&a)) {
@@ -303,10 +317,10 @@ void Runner::Frame(int32_t now) {
 }
 
 void Runner::ElapseAt(int32_t now) {
-  if (frames_ > 0 && now < lastFrame_) {
-    std::fprintf(stderr, "%s:%d: note: the clock goes back from %d to %d\n", scenarioName_.c_str(),
-                 step_ != nullptr ? step_->line : 0, static_cast<int>(lastFrame_),
-                 static_cast<int>(now));
+  if (frames_ > 0 && now < lastFrame_ && ++clockBacks_ <= kMostListed) {
+    const std::string where =
+        scenarioName_ + ":" + std::to_string(step_ != nullptr ? step_->line : 0) + ": ";
+    std::fprintf(stderr, "%s\n", ClockGoesBack(where, lastFrame_, now).c_str());
   }
   if (StopRequested()) throw ScenarioError("stopped by a signal");
 
@@ -322,7 +336,7 @@ void Runner::ElapseAt(int32_t now) {
   command_ = reinterpret_cast<FrameFn>(entries_[kElapse])(state, panel_.data(), sound_.data());
   lastFrame_ = now;
   ++frames_;
-  recording_.Add(now, command_, before, panel_);
+  if (record_) recording_.Add(now, command_, before, panel_);
 
   // Expectations for this frame's time run after it.
   const Step* outer = step_;
@@ -355,10 +369,13 @@ void Runner::Check(const Step& step) {
   } catch (const ScenarioError& e) {
     Fail(e.what());
   }
-  if (what) {
-    unmet_.push_back(Unmet{step.line, frames_ > 0, static_cast<size_t>(std::max(frames_ - 1, 0L)),
-                           lastFrame_, std::move(*what)});
+  if (!what) return;
+  if (++unmetCount_ > kMostListed) {
+    if (unmetCount_ == kMostListed + 1) firstUnlisted_ = step.line;
+    return;
   }
+  unmet_.push_back(Unmet{step.line, frames_ > 0, static_cast<size_t>(std::max(frames_ - 1, 0L)),
+                         lastFrame_, std::move(*what)});
 }
 
 }  // namespace stand
