@@ -79,6 +79,8 @@ load now|unexpected "now"
 dance|unknown step "dance"
 settings|no "end"
 frames 0 2147483647 1|asks for more than 10000000 frames by this line
+frame 2s|"2s" is not a 32-bit number of milliseconds .*; for 2s write 2000
+at 1.5s load|"1.5s" is not a 32-bit number of milliseconds .*; for 1.5s write 1500
 frame 1\00002|"1<U\+0000>2" is not a 32-bit number
 EOF_TABLE
 
@@ -213,6 +215,11 @@ line.txt"
   ((status == 2)) && [[ $(wc -l <<<"$out") == 1 ]] && grep -q 'new<U+000A>line.txt:1: ' <<<"$out" ||
     fail "a scenario named with a line end: $out"
 fi
+stand --trace "" "$module" numbers.txt
+((status == 2)) && grep -q "^stand: --trace needs a file name" <<<"$out" || fail "--trace \"\" gave: $out"
+printf 'frame 0\n' > one.txt
+stand --max-frames 2147483648 "$module" one.txt
+((status == 0)) || fail "--max-frames 2147483648 gave exit $status: $out"
 # A read that fails is no empty file: the stand says why and exits 2.
 if [[ $module == *.so ]]; then
   stand "$module" /proc/self/mem
@@ -273,15 +280,33 @@ if [[ $module == *.so ]]; then
   printf 'MZ' > other.dll; head -c 58 /dev/zero >> other.dll; printf '\x40\0\0\0PE\0\0\x4c\x01' >> other.dll
   head -c 256 /dev/zero >> other.dll
   stand other.dll numbers.txt
-  grep -q "other.dll is a 32-bit (x86) Windows module, and this stand is a 64-bit Linux program" <<<"$out" ||
+  grep -q "^stand: [^:]*other.dll is a 32-bit (x86) Windows module, and this stand is a 64-bit Linux program" <<<"$out" ||
     fail "a Windows DLL given to the Linux stand"
+  stand --auto other.dll
+  grep -q "^stand: [^:]*other.dll is a 32-bit (x86) Windows module" <<<"$out" ||
+    fail "a Windows DLL given to the Linux stand's own scenario: $out"
 else
   printf '\x7fELF\x02\x01\x01' > other.so; head -c 256 /dev/zero >> other.so
   stand other.so numbers.txt
-  grep -q "other.so is a 64-bit Linux module, and this stand is a .* Windows program" <<<"$out" ||
+  grep -q "^stand: .:[^:]*other.so is a 64-bit Linux module, and this stand is a .* Windows program" <<<"$out" ||
     fail "a Linux module given to the Windows stand"
+  stand --auto other.so
+  grep -q "^stand: .:[^:]*other.so is a 64-bit Linux module" <<<"$out" ||
+    fail "a Linux module given to the Windows stand's own scenario: $out"
+  # Paths are written the system's way, whatever way they were given.
+  mkdir -p sub && printf 'frame 1x\n' > sub/bad.txt
+  stand "$module" sub/bad.txt
+  grep -q 'sub\\bad.txt:1: ' <<<"$out" && ! grep -q / <<<"${out%%:1: *}" || fail "paths written two ways: $out"
 fi
 ((status == 2)) || fail "a module of another kind gave exit $status"
+# A PE header said to lie near 2^32 bytes in: no kind, and no error of the
+# stand's own (a 32-bit stand once wrapped the offset).
+printf 'MZ' > far.dll; head -c 58 /dev/zero >> far.dll; printf '\xfc\xff\xff\xff' >> far.dll; head -c 256 /dev/zero >> far.dll
+cp far.dll far.so
+stand far.dll numbers.txt
+grep -q "basic_string\|out_of_range" <<<"$out" && fail "a PE header offset near 2^32: $out"
+stand far.so numbers.txt
+grep -q "basic_string\|out_of_range" <<<"$out" && fail "a PE header offset near 2^32: $out"
 
 ((failed == 0)) && echo "the stand behaved in every case"
 ((failed == 0))

@@ -94,6 +94,7 @@ class Runner {
   [[noreturn]] void Fail(const std::string& message) const;
 
   std::string source_;  // the module file given
+  std::string shown_;   // and as messages show it
   RunFolder folder_;
   std::filesystem::path moduleDir_, cwdDir_, modulePath_, settingsPath_, previousCwd_;
 

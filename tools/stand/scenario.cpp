@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "abi/host_abi.h"
 #include "tools/common/files.h"
@@ -17,6 +18,26 @@ using tools::Echo;
 std::string NotANumber(const std::string& word, const char* what) {
   return "\"" + Echo(word) + "\" is not a 32-bit number (" + what +
          "; decimal, or 0x and hex digits)";
+}
+
+// "2s", "1.5 s", "250ms": the milliseconds an author likely meant.
+std::optional<int64_t> MillisecondsMeant(const std::string& word) {
+  char* end = nullptr;
+  const double number = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || !std::isfinite(number) || std::abs(number) > 1e12) return std::nullopt;
+  const std::string unit = end;
+  const double scale = unit == "s" || unit == "sec" ? 1000 : unit == "ms" ? 1 : 0;
+  if (scale == 0) return std::nullopt;
+  return static_cast<int64_t>(std::llround(number * scale));
+}
+
+std::string NotATime(const std::string& word, const char* what) {
+  std::string message = "\"" + Echo(word) + "\" is not a 32-bit number of milliseconds (" + what +
+                        "; times are whole milliseconds, decimal or 0x and hex digits)";
+  if (const std::optional<int64_t> ms = MillisecondsMeant(word)) {
+    message += "; for " + Echo(word) + " write " + std::to_string(*ms);
+  }
+  return message;
 }
 
 std::string TooManySteps() {
@@ -101,6 +122,14 @@ class Words {
     const std::string word = Word(what);
     const std::optional<int32_t> n = ParseNumber(word);
     if (!n) Fail(NotANumber(word, what));
+    return *n;
+  }
+
+  // A clock time, or a span of one, in milliseconds.
+  int32_t Time(const char* what) {
+    const std::string word = Word(what);
+    const std::optional<int32_t> n = ParseNumber(word);
+    if (!n) Fail(NotATime(word, what));
     return *n;
   }
 
@@ -220,15 +249,17 @@ Action ParseAction(Words& w, std::string& block) {
     // Every entry point with arguments takes one number from a scenario: the
     // clock time for Elapse, the brake notches of a vehicle, a beacon's type.
     const EntryShape shape = entry->shape;
-    if (shape != EntryShape::Nothing && shape != EntryShape::Version) {
+    if (shape == EntryShape::Frame) {
+      c.arg = w.Time("the clock time");
+    } else if (shape != EntryShape::Nothing && shape != EntryShape::Version) {
       c.arg = w.Number("the entry point's argument");
     }
     return c;
   }
-  if (verb == "frame") return Frame{w.Number("the frame's clock time")};
+  if (verb == "frame") return Frame{w.Time("the frame's clock time")};
   if (verb == "frames") {
-    Frames f{w.Number("the first clock time"), w.Number("the last clock time"),
-             w.Number("the step between frames")};
+    Frames f{w.Time("the first clock time"), w.Time("the last clock time"),
+             w.Time("the step between frames")};
     if (f.every <= 0) w.Fail("frames need a positive step");
     return f;
   }
@@ -244,9 +275,9 @@ Action ParseAction(Words& w, std::string& block) {
       w.Expect("to");
       r.last = w.Number("the last value");
       w.Expect("from");
-      r.from = w.Number("the start time");
+      r.from = w.Time("the start time");
       w.Expect("to");
-      r.to = w.Number("the end time");
+      r.to = w.Time("the end time");
       if (r.to <= r.from) w.Fail("a ramp must end after it starts");
       return r;
     }
@@ -332,7 +363,7 @@ class Parser {
       const std::string prefix = w.Word("");
       if (prefix == "at") {
         if (step.at) w.Fail("a step has one \"at\"");
-        step.at = w.Number("the clock time to run the step at");
+        step.at = w.Time("the clock time to run the step at");
       } else {
         if (step.on != System::Any) w.Fail("a step has one \"on\"");
         const std::string system = w.Word("a system (posix or windows)");
