@@ -93,6 +93,8 @@ std::string MoreUnmet(const std::string& name, size_t more, int line) {
 
 std::string Passed(const std::string& what) { return "stand: " + what + " passed"; }
 
+std::string Stopped() { return "stopped by a signal"; }
+
 std::string OutOfMemory() { return "out of memory; run the scenario in parts"; }
 
 // Seconds as written on the command line ("5", "2.5") in milliseconds.
@@ -222,7 +224,12 @@ int Main(int argc, char** argv) {
   stand::Runner runner(module, run);
   runner.Run(scenario);
 
+  // A long run's trace and picture take seconds to make: a stop between.
+  auto stopPoint = [] {
+    if (stand::StopRequested()) throw stand::ScenarioError(Stopped());
+  };
   const PluginSettings settings = runner.SettingsNow();
+  stopPoint();
   if (!options.trace.empty()) {
     WriteFile(
         options.trace,
@@ -234,6 +241,7 @@ int Main(int argc, char** argv) {
     marks.push_back(picture::Mark{u.afterFrame ? u.frame : SIZE_MAX,
                                   "line " + std::to_string(u.line) + ": " + u.message});
   }
+  stopPoint();
   if (!options.svg.empty()) {
     WriteFile(
         options.svg,
