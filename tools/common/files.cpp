@@ -3,8 +3,12 @@
 namespace tools {
 
 WholeFile ReadWholeFile(const std::string& path, size_t limit) {
-  WholeFile file;
   FileReader reader(path);
+  return ReadWholeFile(reader, limit);
+}
+
+WholeFile ReadWholeFile(FileReader& reader, size_t limit) {
+  WholeFile file;
   std::string chunk;
   while (reader.Read(chunk, 64 * 1024)) {
     if (file.bytes.size() + chunk.size() > limit) {

@@ -12,6 +12,14 @@ namespace tools {
 
 enum class FileProblem { None, Missing, Folder, NotRegular, Failed };
 
+// Which file a reader has open, and as last written: the same while no one
+// writes it, and, while it is held open, never that of another file (its
+// number cannot be given to another before it is closed).
+struct FileIdentity {
+  uint64_t device = 0, file = 0, size = 0, written = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class FileReader {
  public:
   explicit FileReader(const std::string& path);
@@ -24,6 +32,8 @@ class FileReader {
   // failed open or read).
   const std::string& Error() const { return error_; }
   FileProblem Problem() const { return problem_; }
+  // As the file was when opened.
+  const FileIdentity& Identity() const { return identity_; }
   // The next bytes, at most `size` of them, in place of what `out` held;
   // false at the end of the file or on a failure (then Error() says it).
   bool Read(std::string& out, size_t size);
@@ -32,6 +42,7 @@ class FileReader {
   intptr_t handle_ = -1;
   std::string error_;
   FileProblem problem_ = FileProblem::None;
+  FileIdentity identity_;
 };
 
 // A whole file of at most `limit` bytes, or why there is none: `larger`
@@ -43,5 +54,7 @@ struct WholeFile {
   std::string error;
 };
 WholeFile ReadWholeFile(const std::string& path, size_t limit);
+// The same, of a file opened already.
+WholeFile ReadWholeFile(FileReader& reader, size_t limit);
 
 }  // namespace tools

@@ -26,6 +26,10 @@ FileReader::FileReader(const std::string& path) {
     return;
   }
   handle_ = fd;
+  identity_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+               static_cast<uint64_t>(info.st_size),
+               static_cast<uint64_t>(info.st_mtim.tv_sec) * 1'000'000'000u +
+                   static_cast<uint64_t>(info.st_mtim.tv_nsec)};
 }
 
 FileReader::~FileReader() {

@@ -76,6 +76,10 @@ FileReader::FileReader(const std::string& path) {
     return;
   }
   handle_ = reinterpret_cast<intptr_t>(file);
+  auto join = [](DWORD high, DWORD low) { return uint64_t{high} << 32 | low; };
+  identity_ = {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+               join(info.nFileSizeHigh, info.nFileSizeLow),
+               join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
 }
 
 FileReader::~FileReader() {

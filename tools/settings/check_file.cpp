@@ -20,10 +20,12 @@ std::string CannotRead(const std::string& shown, const std::string& why) {
   return "cannot read " + shown + ": " + why + "; check that it is a file you may read";
 }
 
+// How often a file is read anew while it keeps changing.
+constexpr int kTries = 5;
+
 std::string ChangedWhileChecked(const std::string& shown) {
-  return shown +
-         " changed while it was checked, three times over (is it being saved again and again?); "
-         "check it again once it is saved";
+  return shown + " changed while it was checked, " + std::to_string(kTries) +
+         " times over (is it being saved again and again?); check it again once it is saved";
 }
 
 std::string ModuleReadNothing(const std::string& shown) {
@@ -145,22 +147,26 @@ explain::CheckedFile CheckFile(const std::string& path, const std::string& shown
                                const PluginSettings& before) {
   RequireSettingsFile(path, shown);
   // A settings file is small: read whole, and read by the module's own code
-  // as well, until both read the same bytes (an editor may save it anew by
-  // rename while this runs). The system's profile functions hold a whole
+  // as well, until both read the same file (an editor may save it anew by
+  // rename while this runs): the same bytes at the path before and after
+  // the module's reading, of the same file, held open meanwhile so that its
+  // number names no other. The system's profile functions hold a whole
   // file, so a larger one is only checked line by line.
-  tools::WholeFile file = tools::ReadWholeFile(path, explain::kLargestSettingsFile);
   for (int attempt = 1;; ++attempt) {
+    tools::FileReader held(path);
+    const tools::WholeFile file = tools::ReadWholeFile(held, explain::kLargestSettingsFile);
     if (file.larger) return CheckLargeFile(path, shown, before);
     if (!file.error.empty()) throw Failure{CannotRead(shown, file.error)};
     const ModuleReading module = ReadAsTheModule(path, before);
-    tools::WholeFile again = tools::ReadWholeFile(path, explain::kLargestSettingsFile);
-    if (again.error.empty() && !again.larger && again.bytes == file.bytes) {
+    tools::FileReader again(path);
+    const tools::WholeFile second = tools::ReadWholeFile(again, explain::kLargestSettingsFile);
+    if (again.Identity() == held.Identity() && second.error.empty() && !second.larger &&
+        second.bytes == file.bytes) {
       explain::CheckedFile checked = explain::CheckSettingsText(file.bytes, before);
       CrossCheck(module, shown, checked);
       return checked;
     }
-    if (attempt == 3) throw Failure{ChangedWhileChecked(shown)};
-    file = std::move(again);
+    if (attempt == kTries) throw Failure{ChangedWhileChecked(shown)};
   }
 }
 
