@@ -11,25 +11,24 @@ using namespace scan;
 
 ProfileText Decode(std::string_view bytes) {
   ProfileText text;
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  if (bytes.size() >= 2 &&
-      ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
-    text.encoding = byte(0) == 0xFF ? Encoding::Utf16LE : Encoding::Utf16BE;
-    const bool little = text.encoding == Encoding::Utf16LE;
-    text.units.resize(bytes.size() / 2);
-    for (size_t k = 0; k < text.units.size(); ++k) {
-      const unsigned lo = little ? byte(2 * k) : byte(2 * k + 1);
-      const unsigned hi = little ? byte(2 * k + 1) : byte(2 * k);
-      text.units[k] = static_cast<char16_t>(lo | (hi << 8));
-    }
-    if (bytes.size() % 2 != 0) text.oddByte.assign(1, bytes.back());
-    text.bodyStart = 1;
+  const ByteOrderMark mark = ReadMark(bytes);
+  text.encoding = mark.encoding;
+  if (mark.encoding == Encoding::Bytes) {
+    AppendWidened(text.units, bytes);
+    text.bodyStart = mark.bytes;
     return text;
   }
-  AppendWidened(text.units, bytes);
-  if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    text.bodyStart = 3;
+  // UTF-16: the mark is kept as the first unit, and skipped.
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const bool little = mark.encoding == Encoding::Utf16LE;
+  text.units.resize(bytes.size() / 2);
+  for (size_t k = 0; k < text.units.size(); ++k) {
+    const unsigned lo = little ? byte(2 * k) : byte(2 * k + 1);
+    const unsigned hi = little ? byte(2 * k + 1) : byte(2 * k);
+    text.units[k] = static_cast<char16_t>(lo | (hi << 8));
   }
+  if (bytes.size() % 2 != 0) text.oddByte.assign(1, bytes.back());
+  text.bodyStart = 1;
   return text;
 }
 

@@ -1,6 +1,6 @@
-// The POSIX half's profile (INI) files, read and written the way the Windows
-// profile functions do, so that a file typed by hand on Windows reads the
-// same on every build:
+// Profile (INI) files, read and written the way the Windows profile
+// functions do, so that a file typed by hand on Windows reads the same on
+// every build:
 // - lines end at any run of CR and LF; each line is trimmed of blanks (space,
 //   tab, CR, LF, VT, FF, ^Z); blank lines are ignored;
 // - "[name]" starts a section (text after the last ']' is ignored); a '['
@@ -17,14 +17,18 @@
 // end; new lines end in CRLF. Decoding and encoding an unchanged text gives
 // back the very bytes it came from.
 //
-// Pure functions over text in memory, the same on every system; called by
-// the POSIX profile functions ([attach]), and by the settings check to show
-// authors how their file reads. They allocate. Reading costs one pass over
-// the text however many keys are asked for.
+// Pure functions over text in memory, the same on every system. The POSIX
+// half of the platform reads and creates the module's settings file with
+// them ([attach]); the Windows half checks with them a file it created
+// ([attach]); the preview page reads, creates and saves files with them; the
+// settings check reads authors' files line by line with the reader of
+// line_reader.h, built on the same scanning. They allocate. A read or write
+// pass goes over the text once, comparing each line with every key of the
+// pass (and each key with the keys before it, to group them by section): a
+// pass of n keys costs n comparisons a line.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,46 +81,6 @@ bool SameName(std::u16string_view name, std::string_view asked);
 
 // Answers every lookup in one pass over the text.
 void FindValues(const ProfileText& text, std::span<Lookup> lookups);
-
-// One non-blank line as the reader sees it, in file order.
-struct ProfileLine {
-  int number = 0;  // as an editor counts: lines end at LF, CR LF or a lone CR
-  bool header = false;
-  std::u16string_view name;  // section name, or key name; trimmed
-  bool hasEquals = false;
-  std::u16string_view value;  // key lines: the value as a lookup gives it
-  std::u16string_view text;   // the whole line, trimmed
-};
-
-// The lines of a file whose bytes come piece by piece, as the reader sees
-// them: the encoding from the first bytes, as Decode takes it, then each
-// non-blank line handed to `visit` as soon as it ends, its views valid only
-// during the call. Holds no more than the line being read, so a file of any
-// size can be gone through. For tools that show authors how a file reads.
-class LineReader {
- public:
-  explicit LineReader(std::function<void(const ProfileLine&)> visit) : visit_(std::move(visit)) {}
-  void Feed(std::string_view bytes);
-  // The end of the file: its last line, if it has no line end.
-  void Finish();
-  // Known once the first three bytes (or all, if fewer) have been fed.
-  Encoding encoding() const { return encoding_; }
-
- private:
-  void Decide();
-  void Units(std::string_view bytes);
-  void Unit(char16_t c);
-  void EndLine();
-
-  std::function<void(const ProfileLine&)> visit_;
-  std::string head_;  // the first bytes, until the encoding is known
-  bool known_ = false;
-  Encoding encoding_ = Encoding::Bytes;
-  std::string oddByte_;  // UTF-16: a byte waiting for its pair
-  std::u16string line_;  // the units of the line being read
-  bool afterCarriageReturn_ = false;
-  int number_ = 1;
-};
 
 // How the profile functions read a value as an integer: optional leading
 // spaces and control characters, at most one sign, a lower-case 0x / 0o / 0b

@@ -1,8 +1,11 @@
-// The scanning that reading and writing a profile file share: what counts as
-// a blank and a line end, how a line splits into a header or a key and its
-// value, and where each asked-for key stands in a text. For this folder's
-// profile code only (profile_file.cpp reads, profile_write.cpp writes).
-// Pure; KeyScan allocates a record per key.
+// The scanning that reading and writing a profile file share: what a file's
+// first bytes say of its encoding, what counts as a blank and a line end, how
+// a line splits into a header or a key and its value, and where each
+// asked-for key stands in a text. For this folder's own code only:
+// profile_file.cpp reads a whole text, profile_write.cpp writes one,
+// profile_edit.cpp gives an author's file new numbers, and line_reader.cpp
+// reads a file line by line. Pure; KeyScan allocates a
+// record per key.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +17,16 @@
 #include "text/ascii.h"
 
 namespace profile::scan {
+
+// What a file's first bytes say of its encoding: a UTF-16 byte-order mark
+// (FF FE little-endian, FE FF big-endian) or a UTF-8 one (EF BB BF), and how
+// many bytes the mark takes; without one, 8-bit bytes and no mark. Needs the
+// first three bytes, or all of a shorter file.
+struct ByteOrderMark {
+  Encoding encoding = Encoding::Bytes;
+  size_t bytes = 0;
+};
+ByteOrderMark ReadMark(std::string_view head);
 
 using ascii::IsBlank;
 using ascii::Lower;

@@ -44,12 +44,11 @@ TEST(ScenarioSteps, PrefixesAndBlocksAreReadWhole) {
   ASSERT_EQ(s.steps.size(), 4u);
   EXPECT_EQ(s.steps[0].line, 2);
   EXPECT_EQ(s.steps[0].at, 5);
-  EXPECT_EQ(s.steps[0].on, "posix");
+  EXPECT_EQ(s.steps[0].on, stand::System::Posix);
   EXPECT_EQ(std::get<stand::Call>(s.steps[0].action).arg, 3);
   EXPECT_EQ(s.steps[1].at, 16);
   EXPECT_FALSE(std::get<stand::ExpectSlot>(s.steps[1].action).value.has_value());
-  EXPECT_EQ(std::get<stand::WriteSettings>(s.steps[2].action).lines,
-            std::vector<std::string>{"[NotchValue]"});
+  EXPECT_EQ(std::get<stand::WriteSettings>(s.steps[2].action).bytes, "[NotchValue]\r\n");
   EXPECT_EQ(s.steps[3].line, 7);
   EXPECT_EQ(std::get<stand::PanelRamp>(s.steps[3].action).to, 2000);
 }

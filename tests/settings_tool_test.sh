@@ -80,6 +80,15 @@ LC_ALL=ja_JP.UTF-8 run 2 "sjis.ini:2: error: Delay=５００ reads as 0, not 500
 run 2 "--codepage abc is no code page number; give one such as 932" check --codepage abc typo.ini
 run 2 "code page 99999 is not one this system can decode" report --codepage 99999 typo.ini
 run 2 "--codepage needs a code page number" check typo.ini --codepage
+# Command lines as authors type them: an option twice, "--" before a name
+# that starts with '-', a folder's path, a file where a folder should be.
+run 0 "" write --force --force twice.ini
+[[ -e --force ]] && { echo "FAILED: write --force --force wrote a file named --force"; failed=$((failed + 1)); }
+run 0 "" write -- -y.ini
+[[ -f -y.ini ]] || { echo "FAILED: write -- -y.ini wrote no -y.ini"; failed=$((failed + 1)); }
+run 2 "unknown option --frobnicate" write --frobnicate x.ini
+run 2 "cannot write existing.ini/: a path that ends in a separator names a folder" write existing.ini/
+run 2 "cannot write existing.ini/x.ini: existing.ini is a file, not a folder" write existing.ini/x.ini
 
 # write --force replaces a regular file only, by a name of its own beside it:
 # an unrelated k.ini.new stays, the mode stays; a folder, a read-only file, a
@@ -107,9 +116,77 @@ if [[ $moduleName == *.so ]]; then
   run 2 "pipe.ini is not a regular file" write --force pipe.ini
   [[ -p pipe.ini ]] || { echo "FAILED: write --force replaced a pipe"; failed=$((failed + 1)); }
   ln -s loop.ini loop.ini
-  run 2 "loop.ini is a symbolic link that leads nowhere" check loop.ini
+  run 2 "^marovane-settings: loop.ini is a symbolic link that leads nowhere" check loop.ini
+  # A name as long as a name may be, whose hidden sibling cannot be: the
+  # message names the length, not an unknown cause.
+  long=$(printf 'n%.0s' {1..245}).ini
+  out=$("$tool" write "$long" 2>&1)
+  [[ -f $long ]] || grep -q "its name of 249 bytes is too long" <<<"$out" ||
+    { echo "FAILED: write of a 249-byte name: $out"; failed=$((failed + 1)); }
+  rm -f "$long"
+fi
+# Owner, group and mode kept where the tool may, set-id bits never, and what
+# could not be kept said: as root on another user's file; as another user on
+# root's file in a folder all may write.
+if [[ $moduleName == *.so && $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+  printf 'old\r\n' > theirs.ini
+  chown nobody:nogroup theirs.ini && chmod 6777 theirs.ini
+  run 0 "theirs.ini had a set-user-ID or set-group-ID bit.*the new file has neither" write --force theirs.ini
+  [[ $(stat -c '%U:%G %a' theirs.ini) == nobody:nogroup\ 777 ]] ||
+    { echo "FAILED: write --force as root on nobody's 6777 file gave $(stat -c '%U:%G %a' theirs.ini)"; failed=$((failed + 1)); }
+  chmod 755 .
+  mkdir shared && chmod 777 shared
+  printf 'old\r\n' > shared/root.ini && chmod 640 shared/root.ini
+  out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups "$tool" write --force shared/root.ini 2>&1)
+  grep -q "root.ini was another user's: it is now yours" <<<"$out" && grep -q "root.ini belonged to a group you are not in" <<<"$out" &&
+    [[ $(stat -c %a shared/root.ini) == 640 ]] ||
+    { echo "FAILED: write --force by another user: $out ($(stat -c '%U:%G %a' shared/root.ini))"; failed=$((failed + 1)); }
+  rm -rf shared
+fi
+
+# Races: what stands at the path is replaced only if it is still the file
+# looked at (a link or a pipe swapped in by rename meanwhile stays); of two
+# writes at once the loser says the file exists.
+if [[ $moduleName == *.so ]]; then
+  lost=0
+  for ((r = 0; r < 200; r++)); do
+    rm -rf race.ini other && printf 'old\r\n' > race.ini
+    if ((r % 2)); then ln -s k.ini other; else mkfifo other; fi
+    (sleep "0.00$((RANDOM % 9))"; mv -T other race.ini 2>/dev/null) &
+    "$tool" write --force race.ini >/dev/null 2>&1
+    wait $!
+    [[ -L race.ini || -p race.ini || -e other ]] || lost=$((lost + 1))
+  done
+  rm -rf race.ini other
+  ((lost == 0)) || { echo "FAILED: write --force replaced a link or pipe swapped in, in $lost of 200 rounds"; failed=$((failed + 1)); }
+  wrong=0
+  for ((r = 0; r < 50; r++)); do
+    rm -f both.ini
+    "$tool" write both.ini >a.out 2>&1 & first=$!
+    "$tool" write both.ini >b.out 2>&1
+    wait $first
+    if grep -q "cannot create" a.out b.out || ! grep -q "both.ini exists" a.out b.out; then wrong=$((wrong + 1)); fi
+  done
+  rm -f both.ini a.out b.out
+  ((wrong == 0)) || { echo "FAILED: of two writes at once, the loser did not say the file exists, in $wrong of 50 rounds"; failed=$((failed + 1)); }
 fi
 [[ -z $(ls -a | grep -E '\.marovane-|probe') ]] || { echo "FAILED: write left files behind: $(ls -a)"; failed=$((failed + 1)); }
+
+# A file saved anew by rename again and again while it is checked: the
+# check and the module's own reading compare the same bytes.
+if [[ $moduleName == *.so ]]; then
+  printf '[NotchValue]\r\nPowerIndex=10\r\n' > saved.ini
+  (i=0; while :; do printf '[NotchValue]\r\nPowerIndex=%d\r\n' $(((i++ % 2 + 1) * 10)) > saved.tmp; mv saved.tmp saved.ini; done) &
+  saver=$!
+  false=0
+  for ((r = 0; r < 300; r++)); do
+    out=$("$tool" check saved.ini 2>&1)
+    grep -q "profile functions read" <<<"$out" && false=$((false + 1))
+  done
+  kill $saver; wait $saver 2>/dev/null
+  rm -f saved.ini saved.tmp
+  ((false == 0)) || { echo "FAILED: check of a file saved meanwhile gave $false false findings in 300 runs"; failed=$((failed + 1)); }
+fi
 
 # A value longer than the system's profile functions read: on Windows they
 # read another number, which the check names on its line; every other
@@ -121,16 +198,43 @@ fi
 run 2 "long.ini:3: error: unknown key 'PowerIndx'" check long.ini
 
 # A file of any size is checked in bounded memory, with a count of the
-# findings not listed (natively, under ulimit -v; Wine and the sanitizers
-# reserve more address space than that by themselves).
+# findings not listed, and a line of any length too (natively, under
+# ulimit -v; Wine and the sanitizers reserve more address space than that by
+# themselves): a value after 50 MB of blanks reads as the module reads it.
 if [[ $moduleName == *.so ]]; then
   awk 'BEGIN { printf "[NotchValue]\r\n"; for (i = 0; i < 1000000; i++) printf "a=1\r\n[S]\r\n" }' > big.ini
+  # (A keep count that does not step back, so that the check says one thing.)
+  { printf '[NotchValue]\r\nPowerSaveDataNumber=8\r\nPowerIndex='; head -c 50000000 /dev/zero | tr '\0' ' '; printf '42\r\n'; head -c 150000000 /dev/zero | tr '\0' 7; } > long-line.ini
   limit=100000
   [[ -n ${ASAN_OPTIONS:-}${TSAN_OPTIONS:-} ]] && limit=unlimited
   out=$(ulimit -v $limit && "$tool" check big.ini 2>&1)
   status=$?
   ((status == 2)) && grep -q "999980 more findings like the 20 above" <<<"$out" ||
     { echo "FAILED: check of a 14 MB file under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
+  out=$(ulimit -v $limit && "$tool" dump long-line.ini 2>&1)
+  status=$?
+  ((status == 0)) && grep -q "^NotchValue/PowerIndex = 42$" <<<"$out" ||
+    { echo "FAILED: dump of lines of 50 and 150 MB under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
+  out=$(ulimit -v $limit && "$tool" check long-line.ini 2>&1)
+  status=$?
+  ((status == 2)) && grep -q "^long-line.ini:4: error: unknown key '7777777.*\.\.\.' in \[NotchValue\]" <<<"$out" &&
+    [[ $(wc -l <<<"$out") == 2 ]] ||
+    { echo "FAILED: check of lines of 50 and 150 MB under 100 MB: exit $status: $(head -c 300 <<<"$out")"; failed=$((failed + 1)); }
+  rm -f big.ini long-line.ini
+  # However little memory there is, dump prints what the file holds or says
+  # that memory ran out: never the defaults the module falls back on.
+  { printf '[NotchValue]\r\nPowerIndex=42\r\n'; head -c 1000000 /dev/zero | tr '\0' '\n'; } > small.ini
+  if [[ -z ${ASAN_OPTIONS:-}${TSAN_OPTIONS:-} ]]; then
+    for limit in 6000 7000 8000 9000 10000 12000 16000; do
+      out=$(ulimit -v $limit && "$tool" dump small.ini 2>&1)
+      status=$?
+      if ! { ((status == 0)) && grep -q "^NotchValue/PowerIndex = 42$" <<<"$out"; } &&
+         ! { ((status == 2)) && grep -q "out of memory" <<<"$out"; }; then
+        echo "FAILED: dump under $limit KB: exit $status: $(head -c 200 <<<"$out")"; failed=$((failed + 1))
+      fi
+    done
+  fi
+  rm -f small.ini
 fi
 
 run 0 "^usage: marovane-settings check" --help

@@ -79,6 +79,9 @@ load now|unexpected "now"
 dance|unknown step "dance"
 settings|no "end"
 frames 0 2147483647 1|asks for more than 10000000 frames by this line
+frame 2s|"2s" is not a 32-bit number of milliseconds .*; for 2s write 2000
+at 1.5s load|"1.5s" is not a 32-bit number of milliseconds .*; for 1.5s write 1500
+frame 1\00002|"1<U\+0000>2" is not a 32-bit number
 EOF_TABLE
 
 # Limits and inputs that once ran away: each refused or run in bounded time
@@ -109,27 +112,123 @@ if [[ $module == *.so ]]; then
     ((status == 2)) && grep -q "device.txt:1: .*is not a regular file" <<<"$out" || fail "expect file on $target gave exit $status"
   done
 fi
-# SIGTERM and Ctrl-C end a run with its folder removed; a folder left by a
-# stand that died is removed by the next one.
+# A stop by a signal ends a run with its folder removed, and the stand ends
+# by that signal: SIGTERM, Ctrl-C, SIGHUP (the terminal closed), SIGQUIT, and
+# SIGPIPE when what the stand says goes to a reader that is gone.
 if [[ $module == *.so ]]; then
   mkdir tmp
   echo "frames 0 150000000 16" > long.txt
-  for signal in TERM INT; do
+  for signal in TERM INT HUP QUIT; do
     TMPDIR=$work/tmp "$stand" "$module" long.txt 2>/dev/null &
     pid=$!
     for ((i = 0; i < 100; i++)); do [[ -n $(ls tmp) ]] && break; sleep 0.05; done
     kill -s "$signal" "$pid"
-    wait "$pid"
+    wait "$pid" 2>/dev/null
     status=$?
     out=""
     ((status > 128)) || fail "SIG$signal: the stand exited $status, not by the signal"
     [[ -z $(ls tmp) ]] || fail "SIG$signal left the run folder $(ls tmp)"
   done
-  mkdir -p tmp/marovane-stand-999999999-1/module
+  printf 'frame 10\nframe 0\nframes 0 150000000 16\nframe 0\n' > noisy.txt
+  TMPDIR=$work/tmp "$stand" "$module" noisy.txt 2>&1 | head -1 >/dev/null
+  status=${PIPESTATUS[0]}
+  out=""
+  ((status == 141)) || fail "SIGPIPE: the stand exited $status, not by the signal"
+  [[ -z $(ls tmp) ]] || fail "SIGPIPE left the run folder $(ls tmp)"
+  # A signal is acted on after the step it comes in, whatever the steps:
+  # threads, settings files written.
+  awk 'BEGIN { print "frame 0"; for (i = 0; i < 1000000; i++) print "thread" }' > threads.txt
+  awk 'BEGIN { for (i = 0; i < 300000; i++) printf "settings\n[NotchValue]\nPowerIndex=%d\nend\n", i % 256; print "frame 0" }' > blocks.txt
+  for scenario in threads.txt blocks.txt; do
+    TMPDIR=$work/tmp "$stand" "$module" "$scenario" 2>/dev/null &
+    pid=$!
+    sleep 1
+    kill -s TERM "$pid"
+    for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+      fail "SIGTERM during $scenario: the stand still ran 10 s later"
+      kill -s KILL "$pid"
+    fi
+    wait "$pid" 2>/dev/null
+    [[ -z $(ls tmp) ]] || { fail "SIGTERM during $scenario left the run folder $(ls tmp)"; rm -rf tmp/*; }
+  done
+  # A dead stand's folder is removed by the next stand; a kept one, another
+  # process's or one that holds what a run never holds is not.
+  mkdir -p tmp/marovane-stand-999999999-1/module tmp/marovane-stand-999999999-2/module
+  echo "mine" > tmp/marovane-stand-999999999-2/notes.txt
+  mkdir -p "tmp/marovane-stand-$$-3/module"
   echo "frame 0" > one.txt
   TMPDIR=$work/tmp "$stand" "$module" one.txt >/dev/null
-  [[ -z $(ls tmp) ]] || fail "a dead stand's run folder was left: $(ls tmp)"
+  [[ ! -e tmp/marovane-stand-999999999-1 ]] || fail "a dead stand's run folder was left"
+  [[ -f tmp/marovane-stand-999999999-2/notes.txt && -d tmp/marovane-stand-$$-3 ]] ||
+    fail "a folder that is no dead stand's was removed: $(ls tmp)"
+  rm -rf tmp/*
+  TMPDIR=$work/tmp "$stand" --keep "$module" one.txt >/dev/null 2>&1
+  kept=$(ls tmp)
+  TMPDIR=$work/tmp "$stand" "$module" one.txt >/dev/null
+  [[ -n $kept && -d tmp/$kept ]] || fail "a run kept with --keep was removed by the next stand"
+  rm -rf tmp/*
 fi
+
+# Two stands given one --dir at once: each runs whole in a folder it made,
+# or refuses because the folder exists; neither touches the other's folder.
+if [[ $module == *.so ]]; then
+  printf 'settings\n[NotchValue]\nPowerIndex=10\nend\nframes 0 16000 16\nexpect file settings exists\n' > same.txt
+  wrong=0
+  for ((r = 0; r < 20; r++)); do
+    "$stand" --dir "$work/same" "$module" same.txt >a.out 2>&1 &
+    first=$!
+    "$stand" --dir "$work/same" "$module" same.txt >b.out 2>&1
+    second=$?
+    wait $first
+    first=$?
+    for run in "$first a.out" "$second b.out"; do
+      set -- $run
+      { (($1 == 0)) && grep -q "same.txt passed" "$2"; } || { (($1 == 2)) && grep -q "exists already: --dir makes a new folder" "$2"; } ||
+        { wrong=$((wrong + 1)); echo "round $r: exit $1: $(head -2 "$2")"; }
+    done
+    rm -rf same
+  done
+  ((wrong == 0)) || fail "two stands with one --dir: $wrong runs neither ran whole nor refused, of 40"
+fi
+# Inputs past every bound: refused with the line that goes past it, in
+# bounded memory, and words cut to a readable length; at most 20 unmet
+# expectations listed, then a count.
+awk 'BEGIN { for (i = 0; i <= 2000000; i++) print "load" }' > steps.txt
+stand "$module" steps.txt
+((status == 2)) && grep -q "steps.txt:2000001: the scenario has more than 2000000 steps" <<<"$out" ||
+  fail "2,000,001 steps gave exit $status"
+{ printf 'frame '; head -c 10000000 /dev/zero | tr '\0' 9; echo; } > word.txt
+stand "$module" word.txt
+((status == 2)) && grep -q '"9999.*\.\.\." is not a 32-bit number' <<<"$out" && ((${#out} < 1000)) ||
+  fail "a 10 MB word gave exit $status and ${#out} bytes of message"
+{ echo "frame 0"; for ((i = 0; i < 100000; i++)); do echo "expect slot 1 is 5"; done; } > unmet-many.txt
+stand "$module" unmet-many.txt
+((status == 1)) && (($(wc -l <<<"$out") <= 22)) &&
+  grep -q "unmet-many.txt:22: 99980 more unmet expectation(s), from this line on, are not listed" <<<"$out" ||
+  fail "100,000 unmet expectations gave exit $status and $(wc -l <<<"$out") lines"
+if [[ $module == *.so ]]; then
+  printf 'frame 1x\n' > "new
+line.txt"
+  stand "$module" "new
+line.txt"
+  ((status == 2)) && [[ $(wc -l <<<"$out") == 1 ]] && grep -q 'new<U+000A>line.txt:1: ' <<<"$out" ||
+    fail "a scenario named with a line end: $out"
+fi
+stand --trace "" "$module" numbers.txt
+((status == 2)) && grep -q "^stand: --trace needs a file name" <<<"$out" || fail "--trace \"\" gave: $out"
+printf 'frame 0\n' > one.txt
+stand --max-frames 2147483648 "$module" one.txt
+((status == 0)) || fail "--max-frames 2147483648 gave exit $status: $out"
+# A read that fails is no empty file: the stand says why and exits 2.
+if [[ $module == *.so ]]; then
+  stand "$module" /proc/self/mem
+  ((status == 2)) && grep -q "cannot read the scenario /proc/self/mem: " <<<"$out" || fail "/proc/self/mem as a scenario: exit $status: $out"
+  printf 'expect file /proc/self/pagemap bytes\nend\n' > pagemap.txt
+  stand "$module" pagemap.txt
+  ((status == 2)) && grep -q "pagemap.txt:1: " <<<"$out" || fail "expect file /proc/self/pagemap: exit $status: $out"
+fi
+
 # A folder is not a scenario.
 stand "$module" "$work"
 ((status == 2)) && grep -q "is not a scenario file but a folder" <<<"$out" || fail "a folder given as the scenario"
@@ -181,15 +280,33 @@ if [[ $module == *.so ]]; then
   printf 'MZ' > other.dll; head -c 58 /dev/zero >> other.dll; printf '\x40\0\0\0PE\0\0\x4c\x01' >> other.dll
   head -c 256 /dev/zero >> other.dll
   stand other.dll numbers.txt
-  grep -q "other.dll is a 32-bit (x86) Windows module, and this stand is a 64-bit Linux program" <<<"$out" ||
+  grep -q "^stand: [^:]*other.dll is a 32-bit (x86) Windows module, and this stand is a 64-bit Linux program" <<<"$out" ||
     fail "a Windows DLL given to the Linux stand"
+  stand --auto other.dll
+  grep -q "^stand: [^:]*other.dll is a 32-bit (x86) Windows module" <<<"$out" ||
+    fail "a Windows DLL given to the Linux stand's own scenario: $out"
 else
   printf '\x7fELF\x02\x01\x01' > other.so; head -c 256 /dev/zero >> other.so
   stand other.so numbers.txt
-  grep -q "other.so is a 64-bit Linux module, and this stand is a .* Windows program" <<<"$out" ||
+  grep -q "^stand: .:[^:]*other.so is a 64-bit Linux module, and this stand is a .* Windows program" <<<"$out" ||
     fail "a Linux module given to the Windows stand"
+  stand --auto other.so
+  grep -q "^stand: .:[^:]*other.so is a 64-bit Linux module" <<<"$out" ||
+    fail "a Linux module given to the Windows stand's own scenario: $out"
+  # Paths are written the system's way, whatever way they were given.
+  mkdir -p sub && printf 'frame 1x\n' > sub/bad.txt
+  stand "$module" sub/bad.txt
+  grep -q 'sub\\bad.txt:1: ' <<<"$out" && ! grep -q / <<<"${out%%:1: *}" || fail "paths written two ways: $out"
 fi
 ((status == 2)) || fail "a module of another kind gave exit $status"
+# A PE header said to lie near 2^32 bytes in: no kind, and no error of the
+# stand's own (a 32-bit stand once wrapped the offset).
+printf 'MZ' > far.dll; head -c 58 /dev/zero >> far.dll; printf '\xfc\xff\xff\xff' >> far.dll; head -c 256 /dev/zero >> far.dll
+cp far.dll far.so
+stand far.dll numbers.txt
+grep -q "basic_string\|out_of_range" <<<"$out" && fail "a PE header offset near 2^32: $out"
+stand far.so numbers.txt
+grep -q "basic_string\|out_of_range" <<<"$out" && fail "a PE header offset near 2^32: $out"
 
 ((failed == 0)) && echo "the stand behaved in every case"
 ((failed == 0))

@@ -229,7 +229,7 @@ EMSCRIPTEN_KEEPALIVE const char* mv_file(Preview* p, int* size) {
     p->text = profile::Encode(text);
   }
   *size = static_cast<int>(std::min<size_t>(p->text.size(), INT32_MAX));
-  return p->text.size() > explain::kLargestSettingsFile ? nullptr : p->text.data();
+  return p->text.size() > tools::kLargestSettingsFile ? nullptr : p->text.data();
 }
 
 // Runs a freshly loaded module's frames on the values now, as a host does:

@@ -17,7 +17,7 @@ namespace {
 // channel's values. The Delay or Interval that does as well is offered
 // beside the keep count only when the keep count is not the default, as
 // then it was likely chosen.
-void AddStepBackFinding(const Intent& intent, const std::array<int, 3>& sectionLines,
+void AddStepBackFinding(const Intent& intent, const std::array<int64_t, 3>& sectionLines,
                         const ChannelView& c, size_t index, FindingList& findings) {
   const PluginSettings& s = intent.values;
   auto lineOf = [&](const int32_t* field) {
@@ -27,7 +27,8 @@ void AddStepBackFinding(const Intent& intent, const std::array<int, 3>& sectionL
       0) {
     return;
   }
-  const int line = lineOf(c.keep) != 0 ? lineOf(c.keep) : sectionLines[index < 2 ? 0 : index - 1];
+  const int64_t line =
+      lineOf(c.keep) != 0 ? lineOf(c.keep) : sectionLines[index < 2 ? 0 : index - 1];
   // A keep count whose meaning is unknown has its own finding.
   if (line == 0 || intent.unknown[SettingRowOf(s, c.keep)]) return;
   const Foresight f = ForeseeChannel(s, index);
@@ -42,11 +43,12 @@ void AddStepBackFinding(const Intent& intent, const std::array<int, 3>& sectionL
 
 }  // namespace
 
-void AddChannelFindings(const Intent& intent, const std::array<int, 3>& sectionLines,
+void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sectionLines,
                         FindingList& findings) {
   const PluginSettings& s = intent.values;
   const std::array<ChannelView, 4> channels = DescribeChannels(s);
-  auto add = [&](int line, Severity severity, const std::string& message, std::string fix = {}) {
+  auto add = [&](int64_t line, Severity severity, const std::string& message,
+                 std::string fix = {}) {
     findings.Add(line, severity, FindingKind::Channel, message, std::move(fix));
   };
   // Every field of a view is one of `s`, so it has a row.
@@ -148,7 +150,7 @@ void AddChannelFindings(const Intent& intent, const std::array<int, 3>& sectionL
       if (!x.on || !y.on || *x.output != *y.output || unknown(x.output) || unknown(y.output)) {
         continue;
       }
-      const int line = std::max(lineOf(x.output), lineOf(y.output));
+      const int64_t line = std::max(lineOf(x.output), lineOf(y.output));
       if (line == 0) continue;
       add(line, Severity::Warning, message::SameOutputSlot(x.name, y.name, *y.output));
     }

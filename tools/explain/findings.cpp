@@ -4,7 +4,7 @@
 
 namespace explain {
 
-void FindingList::Add(int line, Severity severity, FindingKind kind, std::string message,
+void FindingList::Add(int64_t line, Severity severity, FindingKind kind, std::string message,
                       std::string fix) {
   const auto k = static_cast<size_t>(kind);
   if (++count_[k] <= kMostOfAKind) {
@@ -20,7 +20,7 @@ void FindingList::Add(int line, Severity severity, FindingKind kind, std::string
 
 std::vector<Finding> FindingList::Sorted() && {
   for (size_t k = 0; k < count_.size(); ++k) {
-    const int more = count_[k] - kMostOfAKind;
+    const int64_t more = count_[k] - kMostOfAKind;
     if (more <= 0) continue;
     findings_.push_back(Finding{firstLeftOut_[k], worstLeftOut_[k],
                                 std::to_string(more) + " more finding" + (more == 1 ? "" : "s") +

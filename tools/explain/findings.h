@@ -3,11 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "profile/profile_file.h"
+#include "profile/line_reader.h"
 #include "tools/explain/settings_check.h"
 
 namespace explain {
@@ -20,7 +21,7 @@ enum class FindingKind { OutsideSection, Section, Header, Key, Value, Channel, F
 class FindingList {
  public:
   static constexpr int kMostOfAKind = 20;
-  void Add(int line, Severity severity, FindingKind kind, std::string message,
+  void Add(int64_t line, Severity severity, FindingKind kind, std::string message,
            std::string fix = {});
   // Whether findings of this kind are no longer listed, only counted: a
   // caller can then spare itself the words.
@@ -29,8 +30,9 @@ class FindingList {
 
  private:
   std::vector<Finding> findings_;
-  std::array<int, static_cast<size_t>(FindingKind::kCount)> count_{};
-  std::array<int, static_cast<size_t>(FindingKind::kCount)> firstLeftOut_{};
+  // 64-bit: a file of any length cannot wrap them.
+  std::array<int64_t, static_cast<size_t>(FindingKind::kCount)> count_{};
+  std::array<int64_t, static_cast<size_t>(FindingKind::kCount)> firstLeftOut_{};
   std::array<Severity, static_cast<size_t>(FindingKind::kCount)> worstLeftOut_{};
 };
 
@@ -39,8 +41,8 @@ class FindingList {
 struct FileText {
   profile::Encoding encoding = profile::Encoding::Bytes;  // known from the first bytes
   ByteDecoder decode;
-  int line = 0;              // the line being checked
-  int firstLineOfBytes = 0;  // the first line a finding showed a byte on, by number
+  int64_t line = 0;              // the line being checked
+  int64_t firstLineOfBytes = 0;  // the first line a finding showed a byte on, by number
   std::u16string Characters(std::u16string_view units) const;
   // Units as a finding shows them (Shown).
   std::string Shown(std::u16string_view units);
@@ -73,16 +75,16 @@ std::optional<std::string> MeantLine(const SettingRow& row, std::u16string_view 
 // own line, and not again on the correct lines its misread value meets.
 struct Intent {
   PluginSettings values;
-  std::array<int, kSettingCount> lines{};     // per row: 0 when the author wrote none
-  std::array<bool, kSettingCount> misread{};  // the row's line reads otherwise than meant
-  std::array<bool, kSettingCount> unknown{};  // ... and what it meant cannot be told
+  std::array<int64_t, kSettingCount> lines{};  // per row: 0 when the author wrote none
+  std::array<bool, kSettingCount> misread{};   // the row's line reads otherwise than meant
+  std::array<bool, kSettingCount> unknown{};   // ... and what it meant cannot be told
   // What a line wrote for `row`, as CheckValue read it.
-  void Wrote(int row, int line, const Reading& reading, int32_t read);
+  void Wrote(int row, int64_t line, const Reading& reading, int32_t read);
 };
 
 // What the values the author meant do together, channel by channel; each
 // finding names a line of the file.
-void AddChannelFindings(const Intent& intent, const std::array<int, 3>& sectionLines,
+void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sectionLines,
                         FindingList& findings);
 
 }  // namespace explain

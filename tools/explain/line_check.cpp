@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "profile/line_reader.h"
 #include "profile/profile_file.h"
 #include "text/ascii.h"
 #include "tools/explain/findings.h"
@@ -121,7 +122,7 @@ std::optional<SignedKey> ReadSignedKey(std::u16string_view characters) {
 
 }  // namespace
 
-void Intent::Wrote(int row, int line, const Reading& reading, int32_t read) {
+void Intent::Wrote(int row, int64_t line, const Reading& reading, int32_t read) {
   const size_t r = static_cast<size_t>(row);
   lines[r] = line;
   misread[r] = reading.kind != Reading::AsWritten;
@@ -152,7 +153,7 @@ struct SettingsCheck::State {
 
   std::string Text(std::u16string_view units) { return text.Shown(units); }
 
-  void Add(int line, Severity severity, FindingKind kind, std::string message,
+  void Add(int64_t line, Severity severity, FindingKind kind, std::string message,
            std::string fix = {}) {
     findings.Add(line, severity, kind, std::move(message), std::move(fix));
   }
@@ -323,7 +324,7 @@ struct SettingsCheck::State {
   // A line that says a value for a row in a way the module does not read
   // at all (no '=', a full-width one, a key on a header's line): the row
   // keeps what it held, and the author meant `value` for it.
-  void MeantFor(int row, int line, std::u16string_view value) {
+  void MeantFor(int row, int64_t line, std::u16string_view value) {
     if (row < 0 || seenKey[static_cast<size_t>(row)] != 0 || intent.lines[row] != 0) return;
     const MeantValue m = ReadMeant(value, kSettingRows[row].kind);
     const bool fits = m.value && m.whole && *m.value >= INT32_MIN && *m.value <= INT32_MAX;
@@ -395,7 +396,7 @@ struct SettingsCheck::State {
   static constexpr int kNone = -1;     // before the first header
   static constexpr int kIgnored = -2;  // in a section the module does not read
   struct BrokenHeaderAt {
-    int line;
+    int64_t line;
     std::u16string section;  // what the header meant
   };
 
@@ -407,8 +408,8 @@ struct SettingsCheck::State {
   Intent intent;
   FindingList findings;
   std::vector<std::string_view> sections;
-  std::vector<int> seenSection;              // the line of each section's first header
-  std::array<int, kSettingCount> seenKey{};  // the line of each row's first key line
+  std::vector<int64_t> seenSection;              // the line of each section's first header
+  std::array<int64_t, kSettingCount> seenKey{};  // the line of each row's first key line
   int section = kNone;
   std::optional<BrokenHeaderAt> broken;  // the last header, if it lacks its ']'
 };

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,7 +41,7 @@ enum class Severity {
 };
 
 struct Finding {
-  int line;  // 0: about the file as a whole
+  int64_t line;  // 0: about the file as a whole
   Severity severity;
   std::string message;
   // The line the finding advises writing in place of its own, which the
@@ -52,10 +53,10 @@ struct CheckedFile {
   // The values the module runs on after reading the file over the values it
   // held before (the defaults, or what the current-folder file left).
   PluginSettings settings;
-  std::array<int, kSettingCount> lines{};  // per row: the line it came from; 0 when not read
+  std::array<int64_t, kSettingCount> lines{};  // per row: the line it came from; 0 when not read
   // Per section of the table, in its order ([NotchValue], [FirstPanelValue],
   // [SecondPanelValue]): the line of the header that is read; 0 when none.
-  std::array<int, 3> sectionLines{};
+  std::array<int64_t, 3> sectionLines{};
   std::vector<Finding> findings;  // in line order
 };
 

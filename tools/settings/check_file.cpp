@@ -1,9 +1,12 @@
 #include <algorithm>
-#include <fstream>
+#include <array>
 
 #include "settings/settings_file.h"
 #include "tools/common/file_limits.h"
+#include "tools/common/files.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
+#include "tools/explain/words.h"
 #include "tools/settings/settings_files.h"
 
 namespace settings_tool {
@@ -11,6 +14,101 @@ namespace settings_tool {
 namespace fs = std::filesystem;
 using tools::PathOf;
 using tools::Utf8Of;
+
+namespace {
+
+std::string CannotRead(const std::string& shown, const std::string& why) {
+  return "cannot read " + shown + ": " + why + "; check that it is a file you may read";
+}
+
+// How often a file is read anew while it keeps changing.
+constexpr int kTries = 5;
+
+std::string ChangedWhileChecked(const std::string& shown) {
+  return shown + " changed while it was checked, " + std::to_string(kTries) +
+         " times over (is it being saved again and again?); check it again once it is saved";
+}
+
+std::string ModuleReadNothing(const std::string& shown) {
+  return "the module's own reading of " + shown +
+         " gave nothing, though the check reads settings in it: either this tool ran out of "
+         "memory (close other programs and try again), or the system's profile functions "
+         "cannot read a file at this path (a folder or file name that ends in a dot or a space, "
+         "say), and the module would run on the values it held before";
+}
+
+std::string NotCrossChecked() {
+  return "the file is " + tools::LargerThanAnySettingsFile() +
+         ", so the check did not also read it with the system's own profile functions";
+}
+
+std::string ReadOtherwise(const SettingRow& row, int32_t theirs, int32_t mine) {
+  return std::string("the system's profile functions read ") + row.name + " as " +
+         std::to_string(theirs) + ", not " + std::to_string(mine) +
+         " as written (they read at most a few dozen characters of a value), and the module "
+         "runs on " +
+         std::to_string(theirs) + "; write " + row.name + "=" + std::to_string(mine) +
+         ", the number alone";
+}
+
+// The module's own reading of the file at `path` over `before`, and which
+// rows it read: read over two records that differ in every row, a row read
+// is the same in both.
+struct ModuleReading {
+  PluginSettings settings;
+  std::array<bool, kSettingCount> read{};
+};
+
+ModuleReading ReadAsTheModule(const std::string& path, const PluginSettings& before) {
+  ModuleReading reading{before, {}};
+  PluginSettings other = before;
+  for (const SettingRow& row : kSettingRows) row.field(other) = ~ReadRow(before, row);
+  ReadSettingsFile(reading.settings, path.c_str());
+  ReadSettingsFile(other, path.c_str());
+  for (int i = 0; i < kSettingCount; ++i) {
+    reading.read[i] = ReadRow(reading.settings, kSettingRows[i]) == ReadRow(other, kSettingRows[i]);
+  }
+  return reading;
+}
+
+// Holds the check's reading against the module's own, of the same bytes:
+// where they differ, what the module reads counts, and the line says so.
+void CrossCheck(const ModuleReading& module, const std::string& shown,
+                explain::CheckedFile& checked) {
+  const bool checkRead = std::any_of(checked.lines.begin(), checked.lines.end(),
+                                     [](int64_t line) { return line != 0; });
+  const bool moduleRead =
+      std::any_of(module.read.begin(), module.read.end(), [](bool read) { return read; });
+  if (checkRead && !moduleRead) throw Failure{ModuleReadNothing(shown)};
+  for (int i = 0; i < kSettingCount; ++i) {
+    const SettingRow& row = kSettingRows[i];
+    const int32_t mine = ReadRow(checked.settings, row);
+    const int32_t theirs = ReadRow(module.settings, row);
+    if (mine == theirs) continue;
+    checked.findings.push_back(explain::Finding{checked.lines[i], explain::Severity::Error,
+                                                ReadOtherwise(row, theirs, mine)});
+    row.field(checked.settings) = theirs;
+  }
+  std::stable_sort(
+      checked.findings.begin(), checked.findings.end(),
+      [](const explain::Finding& a, const explain::Finding& b) { return a.line < b.line; });
+}
+
+// A file past the limit, checked as it is read, line by line.
+explain::CheckedFile CheckLargeFile(const std::string& path, const std::string& shown,
+                                    const PluginSettings& before,
+                                    const explain::ByteDecoder& decode) {
+  explain::SettingsCheck check(before, decode);
+  tools::FileReader reader(path);
+  std::string chunk;
+  while (reader.Read(chunk, 64 * 1024)) check.Feed(chunk);
+  if (!reader.Error().empty()) throw Failure{CannotRead(shown, reader.Error())};
+  explain::CheckedFile checked = check.Finish();
+  checked.findings.push_back(explain::Finding{0, explain::Severity::Note, NotCrossChecked()});
+  return checked;
+}
+
+}  // namespace
 
 // What stands at a path that holds no settings file, in words; empty when a
 // regular file is there.
@@ -27,18 +125,16 @@ std::string WhatIsThere(const fs::path& path) {
   return "is not a regular file (a pipe, a device or a socket)";
 }
 
-// A settings file that must be there: a regular file, or a failure that says
-// what is there instead and what to do.
-void RequireSettingsFile(const std::string& path) {
+void RequireSettingsFile(const std::string& path, const std::string& shown) {
   const std::string there = WhatIsThere(PathOf(path));
   if (there.empty()) return;
   if (there == kMissing) {
-    throw Failure{path +
+    throw Failure{shown +
                   " does not exist; the module creates it with its defaults when it loads, and "
                   "`marovane-settings write " +
-                  path + "` creates it now"};
+                  shown + "` creates it now"};
   }
-  throw Failure{path + " " + there +
+  throw Failure{shown + " " + there +
                 ", so the module reads nothing from it; remove it and give the module a "
                 "settings file"};
 }
@@ -49,56 +145,31 @@ std::vector<int32_t> Values(const PluginSettings& s) {
   return out;
 }
 
-// Reads the file as the module does, with the platform's profile functions,
-// and holds the check's reading against it: where they differ, what the
-// module reads counts, and the line says so.
-void CrossCheck(const std::string& path, const PluginSettings& before,
-                explain::CheckedFile& checked) {
-  std::error_code error;
-  // The system's profile functions hold the whole file, the check a line.
-  if (fs::file_size(PathOf(path), error) > tools::kLargestSettingsFile) {
-    checked.findings.push_back(explain::Finding{
-        0, explain::Severity::Note,
-        "the file is larger than 1 MiB, far larger than any settings file, so the check did not "
-        "also read it with the system's own profile functions"});
-    return;
+explain::CheckedFile CheckFile(const std::string& path, const std::string& shown,
+                               const PluginSettings& before, const explain::ByteDecoder& decode) {
+  RequireSettingsFile(path, shown);
+  // A settings file is small: read whole, and read by the module's own code
+  // as well, until both read the same file (an editor may save it anew by
+  // rename while this runs): the same bytes at the path before and after
+  // the module's reading, of the same file, held open meanwhile so that its
+  // number names no other. The system's profile functions hold a whole
+  // file, so a larger one is only checked line by line.
+  for (int attempt = 1;; ++attempt) {
+    tools::FileReader held(path);
+    const tools::WholeFile file = tools::ReadWholeFile(held, tools::kLargestSettingsFile);
+    if (file.larger) return CheckLargeFile(path, shown, before, decode);
+    if (!file.error.empty()) throw Failure{CannotRead(shown, file.error)};
+    const ModuleReading module = ReadAsTheModule(path, before);
+    tools::FileReader again(path);
+    const tools::WholeFile second = tools::ReadWholeFile(again, tools::kLargestSettingsFile);
+    if (again.Identity() == held.Identity() && second.error.empty() && !second.larger &&
+        second.bytes == file.bytes) {
+      explain::CheckedFile checked = explain::CheckSettingsText(file.bytes, before, decode);
+      CrossCheck(module, shown, checked);
+      return checked;
+    }
+    if (attempt == kTries) throw Failure{ChangedWhileChecked(shown)};
   }
-  PluginSettings module = before;
-  ReadSettingsFile(module, path.c_str());
-  for (int i = 0; i < kSettingCount; ++i) {
-    const SettingRow& row = kSettingRows[i];
-    const int32_t mine = ReadRow(checked.settings, row), theirs = ReadRow(module, row);
-    if (mine == theirs) continue;
-    checked.findings.push_back(explain::Finding{
-        checked.lines[i], explain::Severity::Error,
-        std::string("the system's profile functions read ") + row.name + " as " +
-            std::to_string(theirs) + ", not " + std::to_string(mine) +
-            " as written (they read at most a few dozen characters of a value), and the module "
-            "runs on " +
-            std::to_string(theirs) + "; write " + row.name + "=" + std::to_string(mine) +
-            ", the number alone"});
-    row.field(checked.settings) = theirs;
-  }
-  std::stable_sort(
-      checked.findings.begin(), checked.findings.end(),
-      [](const explain::Finding& a, const explain::Finding& b) { return a.line < b.line; });
-}
-
-explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before,
-                               const explain::ByteDecoder& decode) {
-  RequireSettingsFile(path);
-  std::ifstream in(PathOf(path), std::ios::binary);
-  if (!in) throw Failure{"cannot read " + path + "; check that you may read it"};
-  explain::SettingsCheck check(before, decode);
-  std::string chunk(64 * 1024, '\0');
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    check.Feed(std::string_view(chunk).substr(0, static_cast<size_t>(in.gcount())));
-  }
-  if (in.bad()) throw Failure{"cannot read " + path + "; check that you may read it"};
-  explain::CheckedFile checked = check.Finish();
-  CrossCheck(path, before, checked);
-  return checked;
 }
 
 }  // namespace settings_tool

@@ -1,8 +1,11 @@
 // marovane-settings: what the module makes of settings files, through the
 // module's own settings code (the same table, reader, exchange and start-up
 // rules, and on Windows the same profile functions).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "settings/settings_startup.h"
 #include "tools/common/code_page.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/foresight.h"
 #include "tools/explain/messages.h"
@@ -26,7 +30,6 @@ namespace {
 
 using settings_tool::CheckFile;
 using settings_tool::Failure;
-using settings_tool::RequireSettingsFile;
 using settings_tool::Write;
 
 constexpr char kUsage[] =
@@ -50,6 +53,9 @@ constexpr char kUsage[] =
     "1252 Western European...) as typed; a file in UTF-8 or UTF-16 needs none. Named none,\n"
     "the tool takes Windows' ANSI code page, or elsewhere that of a Japanese, Chinese or\n"
     "Korean locale.\n";
+
+// A path or name as the author gave it, on one line.
+std::string Shown(const std::string& given) { return tools::Echo(given, tools::kWhole); }
 
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
@@ -85,24 +91,24 @@ Target Resolve(const std::string& given) {
     }
     if (found.size() == 1) return found.front();
     throw Failure{
-        given + " holds no Marovane.dll or Marovane.ini" +
+        Shown(given) + " holds no Marovane.dll or Marovane.ini" +
         (found.empty() ? std::string() : " and more than one module with a settings file") +
         ": give the path of the module (a renamed DLL reads the .ini of its own name)"};
   }
   const std::string name = Utf8Of(path.filename());
-  if (EndsWithNoCase(name, ".ini")) return {Utf8Of(path), "", given};
+  if (EndsWithNoCase(name, ".ini")) return {Utf8Of(path), "", Shown(given)};
   std::string ini, shown;
   if (!SettingsPathFor(Utf8Of(path), ini) || !SettingsPathFor(given, shown)) {
-    throw Failure{given +
+    throw Failure{Shown(given) +
                   " is not a vehicle folder, a module (.dll) or a settings file (.ini): give one "
                   "of those"};
   }
   if (!fs::is_regular_file(path, error)) {
-    throw Failure{given +
+    throw Failure{Shown(given) +
                   ": no such module; check the path (the module is the DLL the train "
                   "loads, and its settings file lies beside it)"};
   }
-  return {ini, Utf8Of(path), shown};
+  return {ini, Utf8Of(path), Shown(shown)};
 }
 
 // How the findings show the text of an 8-bit file that is not UTF-8: in the
@@ -144,7 +150,8 @@ std::optional<uint32_t> CodePageOption(std::vector<std::string>& rest) {
 
 int Check(const std::string& given, bool quiet, const explain::ByteDecoder& decode) {
   const Target target = Resolve(given);
-  const explain::CheckedFile checked = CheckFile(target.ini, PluginSettings{}, decode);
+  const explain::CheckedFile checked =
+      CheckFile(target.ini, target.shown, PluginSettings{}, decode);
   if (!quiet) {
     for (const explain::Finding& f : checked.findings) {
       std::printf("%s\n", explain::FormatFinding(target.shown, f).c_str());
@@ -160,7 +167,7 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   std::vector<std::string> sources(kSettingCount, "default");
   std::vector<std::string> findings;
   auto overlay = [&](const std::string& path, const std::string& shown) {
-    const explain::CheckedFile checked = CheckFile(path, settings, decode);
+    const explain::CheckedFile checked = CheckFile(path, shown, settings, decode);
     settings = checked.settings;
     for (int i = 0; i < kSettingCount; ++i) {
       if (checked.lines[i] != 0) sources[i] = shown + ":" + std::to_string(checked.lines[i]);
@@ -172,10 +179,11 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
 
   if (currentFolder) {
     const std::string cwdFile = Utf8Of(fs::absolute(PathOf(*currentFolder)) / "Marovane.ini");
-    const std::string cwdShown = Utf8Of(PathOf(*currentFolder) / "Marovane.ini");
+    const std::string cwdShown = Shown(Utf8Of(PathOf(*currentFolder) / "Marovane.ini"));
     std::error_code error;
     if (!fs::is_directory(fs::absolute(PathOf(*currentFolder)), error)) {
-      throw Failure{*currentFolder + " is not a folder: give the simulator's current folder"};
+      throw Failure{Shown(*currentFolder) +
+                    " is not a folder: give the simulator's current folder"};
     }
     if (fs::exists(PathOf(cwdFile), error)) {
       overlay(cwdFile, cwdShown);
@@ -183,7 +191,7 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
                   cwdShown.c_str());
     } else {
       std::printf("current folder's file: none (%s holds no Marovane.ini)\n",
-                  currentFolder->c_str());
+                  Shown(*currentFolder).c_str());
     }
   } else {
     std::printf(
@@ -221,13 +229,12 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   return 0;
 }
 
+// The values as the module reads them, read by its own code and checked
+// line by line as well: a reading that failed is said, never printed as the
+// file's content.
 int Dump(const std::vector<std::string>& files) {
   PluginSettings s;
-  for (const std::string& given : files) {
-    const std::string path = Absolute(given);
-    RequireSettingsFile(path);  // there, or a failure that says so
-    ReadSettingsFile(s, path.c_str());
-  }
+  for (const std::string& given : files) s = CheckFile(Absolute(given), Shown(given), s).settings;
   for (const SettingRow& row : kSettingRows) {
     std::printf("%s/%s = %d\n", row.section, row.name, static_cast<int>(ReadRow(s, row)));
   }
@@ -247,49 +254,89 @@ int Table() {
   return 0;
 }
 
+std::string UnknownOption(const std::string& option) {
+  return "unknown option " + option + " (a file whose name starts with '-' follows \"--\")";
+}
+
+// A command's words: its options (each once, however often given) and its
+// operands; "--" ends the options.
+struct Words {
+  std::vector<std::string> operands;
+  std::vector<std::string> options;
+  bool Has(const char* option) const {
+    return std::find(options.begin(), options.end(), option) != options.end();
+  }
+};
+
+Words Split(const std::vector<std::string>& args, std::initializer_list<const char*> known) {
+  Words w;
+  bool operandsOnly = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (operandsOnly || a.size() < 2 || a[0] != '-') {
+      w.operands.push_back(a);
+    } else if (a == "--") {
+      operandsOnly = true;
+    } else if (std::find_if(known.begin(), known.end(), [&](const char* k) { return a == k; }) !=
+               known.end()) {
+      w.options.push_back(a);
+    } else {
+      throw Failure{UnknownOption(a) + "\n" + kUsage};
+    }
+  }
+  return w;
+}
+
 int Run(const std::vector<std::string>& args) {
   const std::string command = args.empty() ? "" : args[0];
-  std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-  auto flag = [&](const char* name) {
-    for (auto it = rest.begin(); it != rest.end(); ++it) {
-      if (*it == name) {
-        rest.erase(it);
-        return true;
-      }
-    }
-    return false;
-  };
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;
   }
   if (command == "check") {
-    const bool quiet = flag("--quiet") || flag("-q");
-    const explain::ByteDecoder decode = DecoderFor(CodePageOption(rest));
-    if (rest.size() == 1) return Check(rest[0], quiet, decode);
+    std::vector<std::string> words = args;
+    const explain::ByteDecoder decode = DecoderFor(CodePageOption(words));
+    const Words w = Split(words, {"--quiet", "-q"});
+    if (w.operands.size() == 1) {
+      return Check(w.operands[0], w.Has("--quiet") || w.Has("-q"), decode);
+    }
   } else if (command == "report") {
-    const explain::ByteDecoder decode = DecoderFor(CodePageOption(rest));
-    if (rest.size() == 1) return Report(rest[0], std::nullopt, decode);
-    if (rest.size() == 2) return Report(rest[0], rest[1], decode);
+    std::vector<std::string> words = args;
+    const explain::ByteDecoder decode = DecoderFor(CodePageOption(words));
+    const Words w = Split(words, {});
+    if (w.operands.size() == 1) return Report(w.operands[0], std::nullopt, decode);
+    if (w.operands.size() == 2) return Report(w.operands[0], w.operands[1], decode);
   } else if (command == "dump") {
-    if (!rest.empty()) return Dump(rest);
+    const Words w = Split(args, {});
+    if (!w.operands.empty()) return Dump(w.operands);
   } else if (command == "write") {
-    const bool force = flag("--force");
-    if (rest.size() == 1) return Write(rest[0], force);
+    const Words w = Split(args, {"--force"});
+    if (w.operands.size() == 1) {
+      std::vector<std::string> notes;
+      Write(w.operands[0], w.Has("--force"), notes);
+      for (const std::string& note : notes)
+        std::fprintf(stderr, "marovane-settings: note: %s\n", note.c_str());
+      return 0;
+    }
   } else if (command == "table") {
-    if (rest.empty()) return Table();
+    if (Split(args, {}).operands.empty()) return Table();
   }
   std::fputs(kUsage, stderr);
   return 2;
 }
 
+std::string OutOfMemory() { return "out of memory; close other programs and try again"; }
+
 }  // namespace
 
 int ToolMain(int argc, char** argv) {
+  tools::SayWhyWhenTerminated("marovane-settings");
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const Failure& f) {
     std::fprintf(stderr, "marovane-settings: %s\n", f.message.c_str());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "marovane-settings: %s\n", OutOfMemory().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "marovane-settings: %s\n", e.what());
   }

@@ -1,7 +1,8 @@
 // The settings files behind marovane-settings' commands: what stands at a
 // path, a file checked as the module reads it (and as the system's own
 // profile functions read it), and a new file written. Every failure is a
-// Failure that says what went wrong and what to do.
+// Failure that says what went wrong and what to do; `shown` is a path as the
+// author gave it, for the messages.
 #pragma once
 
 #include <filesystem>
@@ -25,18 +26,26 @@ std::string WhatIsThere(const std::filesystem::path& path);
 
 // A settings file that must be there: a regular file, or a failure that says
 // what is there instead and what to do.
-void RequireSettingsFile(const std::string& path);
+void RequireSettingsFile(const std::string& path, const std::string& shown);
 
-// The file checked line by line over `before`, and read by the platform's
-// profile functions as well (files up to 1 MiB): where they differ, what the
-// module reads counts, and the line says so. `decode` turns the bytes of an
-// 8-bit file that are not UTF-8 into the characters the findings show.
-explain::CheckedFile CheckFile(const std::string& path, const PluginSettings& before,
+// The file checked line by line over `before`. A file of a settings file's
+// size (tools::kLargestSettingsFile) is also read by the module's own code,
+// on the same bytes: where they differ, what the module reads counts, and
+// the line says so; where the module's reading gives nothing of a file that
+// holds settings (out of memory, a path its functions cannot read), a
+// Failure says so. `decode` turns the bytes of an 8-bit file that are not
+// UTF-8 into the characters the findings show.
+explain::CheckedFile CheckFile(const std::string& path, const std::string& shown,
+                               const PluginSettings& before,
                                const explain::ByteDecoder& decode = {});
 
 // A new file of the defaults at `given`, as the module creates one; with
-// `force` replacing a regular file there, and nothing else. Returns 0.
-int Write(const std::string& given, bool force);
+// `force` replacing a regular file there, and nothing else: never a link,
+// a pipe or a folder, not even one put there while it works. The replaced
+// file's owner, group and permissions are kept where the system lets this
+// tool keep them (never a set-user-ID or set-group-ID bit); `notes` gets a
+// line for each that could not be kept.
+void Write(const std::string& given, bool force, std::vector<std::string>& notes);
 
 // The sixteen values in table order.
 std::vector<int32_t> Values(const PluginSettings& s);

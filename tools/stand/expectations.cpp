@@ -1,39 +1,75 @@
 #include "expectations.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/platform.h"
 #include "tools/common/file_limits.h"
+#include "tools/common/files.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
 
 namespace stand {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A file whose content is to be read: only a regular file (a pipe would
-// block, a device never end), and not past the cap. Missing: false.
-bool ReadableFile(const fs::path& path, const std::string& shown) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) return false;
-  if (!fs::is_regular_file(status)) {
-    throw ScenarioError(shown +
-                        " is not a regular file (a folder, pipe or device): an \"expect "
-                        "file\" step reads only files");
+std::string ReadsOnlyFiles(const std::string& shown) {
+  return shown +
+         " is not a regular file (a folder, pipe or device): an \"expect file\" step reads only "
+         "files";
+}
+
+std::string TooLarge(const std::string& shown) {
+  return shown + " is " + tools::LargerThanAnySettingsFile() +
+         ": an \"expect file\" step reads at most that";
+}
+
+std::string CannotRead(const std::string& shown, const std::string& why) {
+  return "cannot read " + shown + " for an \"expect file\" step: " + why;
+}
+
+std::string Missing(const std::string& shown) { return shown + " does not exist"; }
+
+// The first line at which `got` differs from `want`, both shown.
+std::string Differs(const std::string& shown, std::string_view got, std::string_view want) {
+  size_t line = 1, start = 0, i = 0;
+  for (; i < got.size() && i < want.size() && got[i] == want[i]; ++i) {
+    if (got[i] == '\n') {
+      ++line;
+      start = i + 1;
+    }
   }
-  if (fs::file_size(path, error) > tools::kLargestSettingsFile) {
-    throw ScenarioError(shown +
-                        " is larger than 1 MiB, which no settings file is: an \"expect "
-                        "file\" step reads at most that");
+  auto lineAt = [&](std::string_view text) {
+    if (start >= text.size()) return std::string("the end of the file");
+    const size_t end = text.find('\n', start);
+    return "'" +
+           tools::Echo(text.substr(start, end == std::string_view::npos ? end : end - start)) + "'";
+  };
+  return shown + " differs from the expected bytes at line " + std::to_string(line) +
+         ": it holds " + lineAt(got) + " where " + lineAt(want) + " is expected";
+}
+
+// The bytes of a file an expectation reads: only a regular file (a pipe
+// would block, a device never end), and not past the cap; a read that
+// fails is refused with its reason. Nothing when there is no file.
+std::optional<std::string> Contents(const fs::path& path, const std::string& shown) {
+  tools::WholeFile file = tools::ReadWholeFile(tools::Utf8Of(path), tools::kLargestSettingsFile);
+  switch (file.problem) {
+    case tools::FileProblem::None:
+      break;
+    case tools::FileProblem::Missing:
+      return std::nullopt;
+    case tools::FileProblem::Folder:
+    case tools::FileProblem::NotRegular:
+      throw ScenarioError(ReadsOnlyFiles(shown));
+    case tools::FileProblem::Failed:
+      throw ScenarioError(CannotRead(shown, file.error));
   }
-  return true;
+  if (file.larger) throw ScenarioError(TooLarge(shown));
+  return std::move(file.bytes);
 }
 
 std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
-  const fs::path path = world.file(e.name);
-  const std::string shown = tools::Utf8Of(path.filename());
+  const fs::path path = world.file(e.what->name);
+  const std::string shown = tools::ShownPath(tools::Utf8Of(path.filename()));
   std::error_code error;
   switch (e.state) {
     case ExpectFile::State::Exists:
@@ -55,25 +91,22 @@ std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
                             : "does not exist");
     }
     case ExpectFile::State::Holds: {
-      if (!ReadableFile(path, shown)) return shown + " does not exist";
+      if (!Contents(path, shown)) return Missing(shown);
       // A marker unlike the value wanted tells a missing key from a wrong one.
-      const int32_t marker = e.value ^ 0x5A5A5A5A;
-      profile::ProfileInt entry{e.section.c_str(), e.key.c_str(), marker};
+      const ExpectFile::What& w = *e.what;
+      const int32_t marker = w.value ^ 0x5A5A5A5A;
+      profile::ProfileInt entry{w.section.c_str(), w.key.c_str(), marker};
       platform::ProfileReadInts(tools::Utf8Of(fs::absolute(path)).c_str(), {&entry, 1});
-      if (entry.value == e.value) return std::nullopt;
-      return shown + " [" + e.section + "] " + e.key + " " +
+      if (entry.value == w.value) return std::nullopt;
+      return shown + " [" + tools::Echo(w.section) + "] " + tools::Echo(w.key) + " " +
              (entry.value == marker ? "is missing" : "is " + std::to_string(entry.value)) +
-             ", expected " + std::to_string(e.value);
+             ", expected " + std::to_string(w.value);
     }
     case ExpectFile::State::Bytes: {
-      std::string want;
-      for (const std::string& line : e.lines) want += line + "\r\n";
-      if (!ReadableFile(path, shown)) return shown + " does not exist";
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream got;
-      got << in.rdbuf();
-      if (got.str() == want) return std::nullopt;
-      return shown + " differs from the expected bytes; it holds:\n" + got.str();
+      const std::optional<std::string> got = Contents(path, shown);
+      if (!got) return Missing(shown);
+      if (*got == e.what->bytes) return std::nullopt;
+      return Differs(shown, *got, e.what->bytes);
     }
   }
   return std::nullopt;

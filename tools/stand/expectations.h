@@ -23,8 +23,9 @@ struct World {
 };
 
 // What is wrong, in words, or nothing when the expectation holds. A file
-// that an expectation cannot read (not a regular file, or larger than 1 MiB)
-// is refused with a ScenarioError.
+// that an expectation cannot read (not a regular file, larger than
+// tools::kLargestSettingsFile, or a read that fails) is refused with a
+// ScenarioError.
 std::optional<std::string> WhatIsUnmet(const Action& expectation, const World& world);
 
 }  // namespace stand

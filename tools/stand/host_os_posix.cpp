@@ -28,6 +28,11 @@ void RemoveTree(const std::string& folder) {
   std::filesystem::remove_all(folder, ignored);
 }
 
+std::span<const int> StopSignals() {
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+  return kSignals;
+}
+
 int ProcessId() { return static_cast<int>(getpid()); }
 
 bool ProcessAlive(int id) { return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM; }

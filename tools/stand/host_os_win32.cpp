@@ -1,12 +1,12 @@
 #include <windows.h>
 
-#include <filesystem>
+#include <csignal>
 #include <optional>
 #include <string>
 
 #include "host_os.h"
 #include "text/utf.h"
-#include "tools/common/paths.h"
+#include "tools/common/wide_path.h"
 
 namespace host {
 
@@ -62,15 +62,13 @@ void RemoveLiteralTree(const std::wstring& folder) {
 }  // namespace
 
 void RemoveTree(const std::string& folder) {
-  const std::optional<std::u16string> name = utf::ToUtf16(folder);
-  if (!name || name->size() < 3 || (*name)[1] != u':') {
-    std::error_code ignored;
-    std::filesystem::remove_all(tools::PathOf(folder), ignored);
-    return;
-  }
-  std::wstring literal = L"\\\\?\\";
-  for (const char16_t c : *name) literal += c == u'/' ? L'\\' : static_cast<wchar_t>(c);
-  RemoveLiteralTree(literal);
+  const std::wstring literal = tools::LiteralPath(folder);
+  if (!literal.empty()) RemoveLiteralTree(literal);
+}
+
+std::span<const int> StopSignals() {
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGBREAK};
+  return kSignals;
 }
 
 int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }

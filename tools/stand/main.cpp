@@ -15,6 +15,7 @@
 #include "scenario.h"
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
 #include "tools/picture/picture.h"
 #include "tools/picture/recording.h"
 
@@ -54,6 +55,51 @@ struct Options {
   std::vector<std::string> args;
 };
 
+std::string NeedsAValue(const std::string& option) { return option + " needs a value\n" + kUsage; }
+
+std::string NeedsAName(const std::string& option) {
+  return option + " needs a file name, not an empty one";
+}
+
+std::string NotSeconds(const std::string& option, const std::string& text) {
+  return option + " takes seconds of clock time, not \"" + tools::Echo(text) + "\"";
+}
+
+std::string NotAPositiveNumber(const std::string& text) {
+  return "--max-frames takes a positive whole number, not \"" + tools::Echo(text) + "\"";
+}
+
+std::string UnknownOption(const std::string& option) {
+  return "unknown option " + tools::Echo(option) + "\n" + kUsage;
+}
+
+std::string TooManyFrames(const std::string& where, uint64_t limit) {
+  return where + "the scenario asks for more than " + std::to_string(limit) +
+         " frames by this line; run it in parts, or raise the limit with --max-frames";
+}
+
+std::string CannotWrite(const char* what, const std::string& path) {
+  return "cannot write the " + std::string(what) + " " + tools::ShownPath(path);
+}
+
+std::string Unmet(const std::string& name, const stand::Unmet& u) {
+  const std::string when =
+      u.afterFrame ? "after the frame at " + std::to_string(u.time) : "before any frame";
+  return "stand: " + name + ":" + std::to_string(u.line) + ": expectation unmet " + when + ": " +
+         u.message;
+}
+
+std::string MoreUnmet(const std::string& name, size_t more, int line) {
+  return "stand: " + name + ":" + std::to_string(line) + ": " + std::to_string(more) +
+         " more unmet expectation(s), from this line on, are not listed";
+}
+
+std::string Passed(const std::string& what) { return "stand: " + what + " passed"; }
+
+std::string Stopped() { return "stopped by a signal"; }
+
+std::string OutOfMemory() { return "out of memory; run the scenario in parts"; }
+
 // Seconds as written on the command line ("5", "2.5") in milliseconds.
 std::optional<int64_t> Milliseconds(const std::string& text) {
   char* end = nullptr;
@@ -62,33 +108,48 @@ std::optional<int64_t> Milliseconds(const std::string& text) {
   return static_cast<int64_t>(seconds * 1000.0 + (seconds < 0 ? -0.5 : 0.5));
 }
 
+// A count of frames: decimal digits, up to 2^62.
+std::optional<uint64_t> Count(const std::string& text) {
+  if (text.empty() || text.size() > 19 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const uint64_t n = std::stoull(text);
+  if (n > uint64_t{1} << 62) return std::nullopt;
+  return n;
+}
+
 Options ParseOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw stand::ScenarioError(a + " needs a value\n" + kUsage);
+      if (i + 1 >= argc) throw stand::ScenarioError(NeedsAValue(a));
       return argv[++i];
     };
+    auto file = [&]() -> std::string {
+      const std::string name = value();
+      if (name.empty()) throw stand::ScenarioError(NeedsAName(a));
+      return Utf8Of(fs::absolute(PathOf(name)));
+    };
     if (a == "--settings") {
-      o.run.settings = Utf8Of(fs::absolute(PathOf(value())));
+      o.run.settings = file();
     } else if (a == "--trace") {
-      o.trace = Utf8Of(fs::absolute(PathOf(value())));
+      o.trace = file();
     } else if (a == "--svg") {
-      o.svg = Utf8Of(fs::absolute(PathOf(value())));
+      o.svg = file();
     } else if (a == "--dir") {
-      o.run.dir = Utf8Of(fs::absolute(PathOf(value())));
+      o.run.dir = file();
     } else if (a == "--from" || a == "--to") {
       const std::string text = value();
       const std::optional<int64_t> ms = Milliseconds(text);
-      if (!ms) throw stand::ScenarioError(a + " takes seconds of clock time, not \"" + text + "\"");
+      if (!ms) throw stand::ScenarioError(NotSeconds(a, text));
       (a == "--from" ? o.window.from : o.window.to) = *ms;
     } else if (a == "--max-frames") {
       const std::string text = value();
-      const std::optional<int32_t> n = stand::ParseNumber(text);
-      if (!n || *n <= 0)
-        throw stand::ScenarioError("--max-frames takes a positive number, not \"" + text + "\"");
-      o.maxFrames = static_cast<uint64_t>(*n);
+      const std::optional<uint64_t> n = Count(text);
+      if (!n || *n == 0) throw stand::ScenarioError(NotAPositiveNumber(text));
+      o.maxFrames = *n;
     } else if (a == "--notches") {
       stand::Notches notches;
       for (int* count : {&notches.power, &notches.brake}) {
@@ -97,8 +158,8 @@ Options ParseOptions(int argc, char** argv) {
         if (!n || *n < 0 || *n > stand::kMostNotches) {
           throw stand::ScenarioError(
               "--notches takes the train's power and brake notch counts, two numbers from 0 to " +
-              std::to_string(stand::kMostNotches) + " (such as --notches 5 8), not \"" + text +
-              "\"");
+              std::to_string(stand::kMostNotches) + " (such as --notches 5 8), not \"" +
+              tools::Echo(text) + "\"");
         }
         *count = *n;
       }
@@ -111,7 +172,7 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--auto") {
       o.automatic = true;
     } else if (a.size() > 1 && a[0] == '-') {
-      throw stand::ScenarioError("unknown option " + a + "\n" + kUsage);
+      throw stand::ScenarioError(UnknownOption(a));
     } else {
       o.args.push_back(a);
     }
@@ -130,7 +191,7 @@ Options ParseOptions(int argc, char** argv) {
 void WriteFile(const std::string& path, const std::string& text, const char* what) {
   std::ofstream out(PathOf(path), std::ios::binary);
   out << text;
-  if (!out) throw stand::ScenarioError("cannot write the " + std::string(what) + " " + path);
+  if (!out) throw stand::ScenarioError(CannotWrite(what, path));
 }
 
 // Refuses a scenario that asks for more than `limit` frames, on the line that
@@ -140,10 +201,8 @@ void RequireFramesWithin(const stand::Scenario& scenario, uint64_t limit) {
   for (const stand::Step& step : scenario.steps) {
     total += stand::FramesAskedFor(step.action);
     if (total > limit) {
-      throw stand::ScenarioError(scenario.name + ":" + std::to_string(step.line) +
-                                 ": the scenario asks for more than " + std::to_string(limit) +
-                                 " frames by this line; run it in parts, or raise the limit with "
-                                 "--max-frames");
+      throw stand::ScenarioError(
+          TooManyFrames(scenario.name + ":" + std::to_string(step.line) + ": ", limit));
     }
   }
 }
@@ -162,7 +221,8 @@ int Main(int argc, char** argv) {
     PluginSettings settings;
     if (!options.run.settings.empty()) {
       if (!fs::is_regular_file(PathOf(options.run.settings))) {
-        throw stand::ScenarioError(options.run.settings + ": no such settings file");
+        throw stand::ScenarioError(tools::ShownPath(options.run.settings) +
+                                   ": no such settings file");
       }
       LoadSettings(settings, options.run.settings.c_str());
     }
@@ -173,17 +233,26 @@ int Main(int argc, char** argv) {
                                             : Utf8Of(PathOf(options.run.settings).filename())) +
               ", every channel through its range";
   } else {
-    scenario = stand::LoadScenario(Utf8Of(fs::absolute(PathOf(options.args[1]))));
-    const fs::path path = PathOf(scenario.name);
+    const fs::path path = fs::absolute(PathOf(options.args[1]));
+    scenario = stand::LoadScenario(Utf8Of(path), stand::StopRequested);
+    // The picture's words are the same on every system: the release draws
+    // the committed pictures with the Windows stand.
     heading = Utf8Of((path.parent_path().filename() / path.filename()).generic_u8string());
   }
 
   RequireFramesWithin(scenario, options.maxFrames);
   stand::RemoveDeadRunFolders();
-  stand::Runner runner(module, options.run);
+  stand::RunOptions run = options.run;
+  run.record = !options.trace.empty() || !options.svg.empty();
+  stand::Runner runner(module, run);
   runner.Run(scenario);
 
+  // A long run's trace and picture take seconds to make: a stop between.
+  auto stopPoint = [] {
+    if (stand::StopRequested()) throw stand::ScenarioError(Stopped());
+  };
   const PluginSettings settings = runner.SettingsNow();
+  stopPoint();
   if (!options.trace.empty()) {
     WriteFile(
         options.trace,
@@ -195,6 +264,7 @@ int Main(int argc, char** argv) {
     marks.push_back(picture::Mark{u.afterFrame ? u.frame : SIZE_MAX,
                                   "line " + std::to_string(u.line) + ": " + u.message});
   }
+  stopPoint();
   if (!options.svg.empty()) {
     // The stand's own run is drawn to fit a screen, however short its steps.
     picture::Window window = options.window;
@@ -205,20 +275,25 @@ int Main(int argc, char** argv) {
               "picture");
   }
   for (const stand::Unmet& u : runner.Failures()) {
-    const std::string when =
-        u.afterFrame ? "after the frame at " + std::to_string(u.time) : "before any frame";
-    std::fprintf(stderr, "stand: %s:%d: expectation unmet %s: %s\n", scenario.name.c_str(), u.line,
-                 when.c_str(), u.message.c_str());
+    std::fprintf(stderr, "%s\n", Unmet(scenario.name, u).c_str());
   }
-  if (!runner.Failures().empty()) return 1;
-  std::printf("stand: %s passed\n",
-              options.automatic ? "the run" : Utf8Of(PathOf(scenario.name).filename()).c_str());
+  if (runner.FailureCount() > runner.Failures().size()) {
+    const std::string more =
+        MoreUnmet(scenario.name, runner.FailureCount() - runner.Failures().size(),
+                  runner.FirstUnlistedFailure());
+    std::fprintf(stderr, "%s\n", more.c_str());
+  }
+  if (runner.FailureCount() > 0) return 1;
+  const std::string passed =
+      options.automatic ? "the run" : tools::ShownPath(Utf8Of(PathOf(options.args[1]).filename()));
+  std::printf("%s\n", Passed(passed).c_str());
   return 0;
 }
 
 }  // namespace
 
 int ToolMain(int argc, char** argv) {
+  tools::SayWhyWhenTerminated("stand");
   stand::WatchStopSignals();
   int status = 2;
   try {
@@ -226,10 +301,12 @@ int ToolMain(int argc, char** argv) {
   } catch (const stand::ScenarioError& e) {
     if (stand::StopSignal() == 0) std::fprintf(stderr, "stand: %s\n", e.what());
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "stand: out of memory; run the scenario in parts\n");
+    std::fprintf(stderr, "stand: %s\n", OutOfMemory().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "stand: %s\n", e.what());
   }
+  // What is still to be written goes now, where a closed pipe can stop it.
+  std::fflush(stdout);
   // The run's folder is gone by now: end as the signal asked.
   if (const int signal = stand::StopSignal(); signal != 0) {
     std::signal(signal, SIG_DFL);

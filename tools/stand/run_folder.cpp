@@ -7,6 +7,7 @@
 #include "host_os.h"
 #include "scenario.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
 
 namespace stand {
 
@@ -20,13 +21,40 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 
+// "marovane-stand-PID-N"; a kept folder is "marovane-stand-kept-PID-N",
+// which no stand removes.
 constexpr char kRunFolderPrefix[] = "marovane-stand-";
+constexpr char kKeptPrefix[] = "marovane-stand-kept-";
+
+std::string ExistsAlready(const fs::path& root) {
+  return tools::ShownPath(Utf8Of(root)) + " exists already: --dir makes a new folder";
+}
+
+std::string CannotMake(const fs::path& root, const std::string& why) {
+  return "cannot make the run's folder " + tools::ShownPath(Utf8Of(root)) + ": " + why;
+}
+
+std::string Kept(const fs::path& root) {
+  return "stand: run kept in " + tools::ShownPath(Utf8Of(root)) + "\n";
+}
+
+// Whether `folder` holds only what a run puts there.
+bool HoldsARunOnly(const fs::path& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const fs::path name = entry.path().filename();
+    if ((name != "module" && name != "cwd") || !entry.is_directory(error) ||
+        entry.is_symlink(error)) {
+      return false;
+    }
+  }
+  return !error;
+}
 
 }  // namespace
 
 void WatchStopSignals() {
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  for (const int signal : host::StopSignals()) std::signal(signal, OnStopSignal);
 }
 
 bool StopRequested() { return g_stopSignal != 0; }
@@ -43,33 +71,47 @@ void RemoveDeadRunFolders() {
     const std::string rest = name.substr(sizeof kRunFolderPrefix - 1);
     const size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash ||
-        dash > 9) {
+        dash > 9 || rest.find_first_not_of("0123456789", dash + 1) != std::string::npos ||
+        dash + 1 == rest.size()) {
       continue;
     }
     const int process = std::stoi(rest.substr(0, dash));
     std::error_code kind;
-    if (process != host::ProcessId() && !host::ProcessAlive(process) && entry.is_directory(kind)) {
-      host::RemoveTree(Utf8Of(entry.path()));
+    if (process == host::ProcessId() || host::ProcessAlive(process) ||
+        !fs::is_directory(fs::symlink_status(entry.path(), kind)) || !HoldsARunOnly(entry.path())) {
+      continue;
     }
+    host::RemoveTree(Utf8Of(entry.path()));
   }
 }
 
 RunFolder::RunFolder(const std::string& dir, bool keep) : keep_(keep) {
+  std::error_code error;
   if (!dir.empty()) {
     root_ = fs::absolute(PathOf(dir));
-    if (fs::exists(root_))
-      throw ScenarioError(Utf8Of(root_) + " exists already: --dir makes a new folder");
-  } else {
-    std::random_device seed;
-    root_ = fs::temp_directory_path() /
-            (kRunFolderPrefix + std::to_string(host::ProcessId()) + "-" + std::to_string(seed()));
+    fs::create_directories(root_.parent_path(), error);
+    // Made here, or refused: of two stands given one --dir, one makes it.
+    if (!fs::create_directory(root_, error)) {
+      if (!error || error == std::errc::file_exists) throw ScenarioError(ExistsAlready(root_));
+      throw ScenarioError(CannotMake(root_, error.message()));
+    }
+    return;
   }
-  fs::create_directories(root_);
+  std::random_device seed;
+  const fs::path temporary = fs::temp_directory_path();
+  for (int attempt = 0;; ++attempt) {
+    root_ = temporary / ((keep ? kKeptPrefix : kRunFolderPrefix) +
+                         std::to_string(host::ProcessId()) + "-" + std::to_string(seed()));
+    if (fs::create_directory(root_, error)) return;
+    if (attempt == 100 || (error && error != std::errc::file_exists)) {
+      throw ScenarioError(CannotMake(root_, error ? error.message() : "it exists"));
+    }
+  }
 }
 
 RunFolder::~RunFolder() {
   if (keep_) {
-    std::fprintf(stderr, "stand: run kept in %s\n", Utf8Of(root_).c_str());
+    std::fputs(Kept(root_).c_str(), stderr);
   } else {
     host::RemoveTree(Utf8Of(root_));
   }

@@ -8,6 +8,7 @@
 #include "host_os.h"
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
 
 namespace stand {
 
@@ -54,8 +55,9 @@ std::string ModuleKind(const fs::path& path) {
     return byte(4) == 1 ? "32-bit Linux" : "64-bit Linux";
   }
   if (head.size() >= 0x40 && head.compare(0, 2, "MZ") == 0) {
-    const size_t pe = byte(0x3C) | byte(0x3D) << 8 | byte(0x3E) << 16 | byte(0x3F) << 24;
-    if (pe + 6 <= head.size() && head.compare(pe, 4, std::string("PE\0\0", 4)) == 0) {
+    // The offset is any 32-bit number; compared so that it cannot wrap.
+    const uint32_t pe = byte(0x3C) | byte(0x3D) << 8 | byte(0x3E) << 16 | byte(0x3F) << 24;
+    if (pe <= head.size() - 6 && head.compare(pe, 4, std::string("PE\0\0", 4)) == 0) {
       const unsigned machine = byte(pe + 4) | byte(pe + 5) << 8;
       if (machine == 0x14C) return "32-bit (x86) Windows";
       if (machine == 0x8664) return "64-bit (x64) Windows";
@@ -70,23 +72,60 @@ std::string ThisStandsKind() {
   return windows ? "64-bit (x64) Windows" : "64-bit Linux";
 }
 
+std::string NotNamedLikeAModule(const std::string& shown) {
+  return shown + " is not named like a module: its name must end in " + host::kModuleEnding;
+}
+
+std::string NoSuchModule(const std::string& shown) { return shown + ": no such module file"; }
+
+std::string NoSuchSettings(const std::string& shown) { return shown + ": no such settings file"; }
+
+std::string OfAnotherKind(const std::string& shown, const std::string& kind,
+                          const std::string& mine) {
+  return shown + " is a " + kind + " module, and this stand is a " + mine +
+         " program: run it with the stand built for " + kind;
+}
+
+std::string CannotLoad(const std::string& shown, const std::string& why) {
+  return "cannot load " + shown + ": " + why;
+}
+
+std::string LacksEntryPoints(const std::string& shown, const std::string& names) {
+  return shown + " is not a usable module: it lacks the entry point(s) " + names;
+}
+
+std::string ClockGoesBack(const std::string& where, int32_t from, int32_t to) {
+  return where + "note: the clock goes back from " + std::to_string(from) + " to " +
+         std::to_string(to);
+}
+
+std::string MoreClockBacks(const std::string& name, size_t more) {
+  return name + ": note: the clock goes back " + std::to_string(more) + " more time(s), not listed";
+}
+
+std::string RanNoFrame() { return "stand: note: the scenario ran no frame"; }
+
+std::string Stopped() { return "stopped by a signal"; }
+
 }  // namespace
 
 Runner::Runner(const std::string& module, const RunOptions& options)
-    : source_(module), folder_(options.dir, options.keep) {
+    : source_(module),
+      shown_(tools::ShownPath(module)),
+      folder_(options.dir, options.keep),
+      record_(options.record) {
   moduleDir_ = folder_.Root() / "module";
   cwdDir_ = folder_.Root() / "cwd";
   modulePath_ = moduleDir_ / PathOf(source_).filename();
   // The file the module itself reads, by the module's own rule.
   std::string settingsPath;
   if (!SettingsPathFor(Utf8Of(modulePath_), settingsPath)) {
-    throw ScenarioError(source_ + " is not named like a module: its name must end in " +
-                        host::kModuleEnding);
+    throw ScenarioError(NotNamedLikeAModule(shown_));
   }
   settingsPath_ = PathOf(settingsPath);
-  if (!fs::is_regular_file(PathOf(source_))) throw ScenarioError(source_ + ": no such module file");
+  if (!fs::is_regular_file(PathOf(source_))) throw ScenarioError(NoSuchModule(shown_));
   if (!options.settings.empty() && !fs::is_regular_file(PathOf(options.settings))) {
-    throw ScenarioError(options.settings + ": no such settings file");
+    throw ScenarioError(NoSuchSettings(tools::ShownPath(options.settings)));
   }
   fs::create_directories(moduleDir_);
   fs::create_directories(cwdDir_);
@@ -111,7 +150,7 @@ void Runner::Fail(const std::string& message) const {
 void Runner::Run(const Scenario& scenario) {
   scenarioName_ = scenario.name;
   for (const Step& step : scenario.steps) {
-    if (step.on && *step.on != host::kSystem) continue;
+    if (step.on != System::Any && SystemName(step.on) != std::string_view(host::kSystem)) continue;
     step_ = &step;
     if (step.at) {
       PendingQueue& queue = IsExpectation(step.action) ? pendingExpectations_ : pendingSteps_;
@@ -126,7 +165,10 @@ void Runner::Run(const Scenario& scenario) {
     Fail("its time " + std::to_string(queue->top().at) + " was never reached by a frame");
   }
   step_ = nullptr;
-  if (frames_ == 0) std::fprintf(stderr, "stand: note: the scenario ran no frame\n");
+  if (clockBacks_ > kMostListed) {
+    std::fprintf(stderr, "%s\n", MoreClockBacks(scenarioName_, clockBacks_ - kMostListed).c_str());
+  }
+  if (frames_ == 0) std::fprintf(stderr, "%s\n", RanNoFrame().c_str());
 }
 
 PluginSettings Runner::SettingsNow() const {
@@ -145,6 +187,7 @@ fs::path Runner::SettingsFilePath(SettingsFile file) const {
 }
 
 void Runner::Do(const Step& step) {
+  if (StopRequested()) throw ScenarioError(Stopped());
   const Action& a = step.action;
   if (std::holds_alternative<stand::Load>(a)) {
     Load();
@@ -167,7 +210,7 @@ void Runner::Do(const Step& step) {
     Name(ramp->slot);
   } else if (const auto* write = std::get_if<WriteSettings>(&a)) {
     std::ofstream out(SettingsFilePath(write->file), std::ios::binary);
-    for (const std::string& line : write->lines) out << line << "\r\n";
+    out << write->bytes;
   } else if (const auto* remove = std::get_if<DeleteSettings>(&a)) {
     fs::remove_all(SettingsFilePath(remove->file));
   } else if (const auto* directory = std::get_if<DirectoryAtSettings>(&a)) {
@@ -188,14 +231,12 @@ void Runner::Load() {
   if (module_ != nullptr) return;
   std::string error;
   module_ = host::OpenModule(Utf8Of(modulePath_), error);
+  // About the module, not a line of the scenario.
   if (module_ == nullptr) {
     const std::string kind = ModuleKind(PathOf(source_));
     const std::string mine = ThisStandsKind();
-    if (!kind.empty() && kind != mine) {
-      Fail(source_ + " is a " + kind + " module, and this stand is a " + mine +
-           " program: run it with the stand built for " + kind);
-    }
-    Fail("cannot load " + source_ + ": " + error);
+    if (!kind.empty() && kind != mine) throw ScenarioError(OfAnotherKind(shown_, kind, mine));
+    throw ScenarioError(CannotLoad(shown_, error));
   }
   std::string missing;
   for (int i = 0; i < kEntryPointCount; ++i) {
@@ -203,10 +244,7 @@ void Runner::Load() {
     if (entries_[i] == nullptr)
       missing += (missing.empty() ? "" : " ") + std::string(kEntryPoints[i].name);
   }
-  if (!missing.empty()) {
-    throw ScenarioError(source_ + " is not a usable module: it lacks the entry point(s) " +
-                        missing);
-  }
+  if (!missing.empty()) throw ScenarioError(LacksEntryPoints(shown_, missing));
 }
 
 void Runner::CallEntry(const Call& call) {
@@ -312,12 +350,12 @@ void Runner::Frame(int32_t now) {
 }
 
 void Runner::ElapseAt(int32_t now) {
-  if (frames_ > 0 && now < lastFrame_) {
-    std::fprintf(stderr, "%s:%d: note: the clock goes back from %d to %d\n", scenarioName_.c_str(),
-                 step_ != nullptr ? step_->line : 0, static_cast<int>(lastFrame_),
-                 static_cast<int>(now));
+  if (frames_ > 0 && now < lastFrame_ && ++clockBacks_ <= kMostListed) {
+    const std::string where =
+        scenarioName_ + ":" + std::to_string(step_ != nullptr ? step_->line : 0) + ": ";
+    std::fprintf(stderr, "%s\n", ClockGoesBack(where, lastFrame_, now).c_str());
   }
-  if (StopRequested()) throw ScenarioError("stopped by a signal");
+  if (StopRequested()) throw ScenarioError(Stopped());
 
   for (const Ramp& r : ramps_) {
     if (now < r.from || now > r.to) continue;
@@ -331,7 +369,7 @@ void Runner::ElapseAt(int32_t now) {
   command_ = reinterpret_cast<FrameFn>(entries_[kElapse])(state, panel_.data(), sound_.data());
   lastFrame_ = now;
   ++frames_;
-  recording_.Add(now, command_, before, panel_, host_);
+  if (record_) recording_.Add(now, command_, before, panel_, host_);
 
   // Expectations for this frame's time run after it.
   const Step* outer = step_;
@@ -364,10 +402,13 @@ void Runner::Check(const Step& step) {
   } catch (const ScenarioError& e) {
     Fail(e.what());
   }
-  if (what) {
-    unmet_.push_back(Unmet{step.line, frames_ > 0, static_cast<size_t>(std::max(frames_ - 1, 0L)),
-                           lastFrame_, std::move(*what)});
+  if (!what) return;
+  if (++unmetCount_ > kMostListed) {
+    if (unmetCount_ == kMostListed + 1) firstUnlisted_ = step.line;
+    return;
   }
+  unmet_.push_back(Unmet{step.line, frames_ > 0, static_cast<size_t>(std::max(frames_ - 1, 0L)),
+                         lastFrame_, std::move(*what)});
 }
 
 }  // namespace stand

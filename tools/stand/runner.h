@@ -1,7 +1,9 @@
 // The stand's host: loads a module file from a fresh folder of its own, lends
-// it a 256-slot panel and drives it through a scenario, recording every frame.
-// An unmet expectation does not stop the run; the stand reports them all at
-// the end. A scenario or module that cannot be used stops it (ScenarioError).
+// it a 256-slot panel and drives it through a scenario, recording every frame
+// when asked to. An unmet expectation does not stop the run; the stand
+// reports them at the end, the first kMostListed in full and the rest as a
+// count. A scenario or module that cannot be used stops it (ScenarioError),
+// as does a stop signal, after the step it is in.
 #pragma once
 
 #include <array>
@@ -23,7 +25,12 @@ struct RunOptions {
   std::string settings;  // copied beside the module before the run
   std::string dir;       // the run's folder, instead of a fresh temporary one
   bool keep = false;     // leave the run's folder in place
+  bool record = true;    // keep every frame, for a trace or a picture
 };
+
+// Of messages of one kind (unmet expectations, clock set-backs), this many
+// are listed; the rest are counted.
+inline constexpr size_t kMostListed = 20;
 
 struct Unmet {
   int line;
@@ -42,7 +49,11 @@ class Runner {
 
   void Run(const Scenario& scenario);
 
+  // The first kMostListed unmet expectations; how many there were in all,
+  // and the line of the first not listed.
   const std::vector<Unmet>& Failures() const { return unmet_; }
+  size_t FailureCount() const { return unmetCount_; }
+  int FirstUnlistedFailure() const { return firstUnlisted_; }
   const picture::Recording& Frames() const { return recording_; }
   // Slots the scenario names: traced, written or expected.
   const std::vector<int>& NamedSlots() const { return named_; }
@@ -83,6 +94,7 @@ class Runner {
   [[noreturn]] void Fail(const std::string& message) const;
 
   std::string source_;  // the module file given
+  std::string shown_;   // and as messages show it
   RunFolder folder_;
   std::filesystem::path moduleDir_, cwdDir_, modulePath_, settingsPath_, previousCwd_;
 
@@ -96,12 +108,16 @@ class Runner {
   picture::HostInputs host_;  // the reverser and door events handed so far
   int32_t lastFrame_ = 0;
   long frames_ = 0;
+  bool record_;
+  size_t clockBacks_ = 0;
   std::vector<Ramp> ramps_;
   PendingQueue pendingSteps_;         // "at" steps that act, run before a frame
   PendingQueue pendingExpectations_;  // "at" expectations, checked after a frame
   size_t pendingOrder_ = 0;
   std::vector<int> named_;
   std::vector<Unmet> unmet_;
+  size_t unmetCount_ = 0;
+  int firstUnlisted_ = 0;
   picture::Recording recording_;
   std::string scenarioName_;
   const Step* step_ = nullptr;  // the step running, for messages

@@ -2,14 +2,95 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <cctype>
+#include <cmath>
 
 #include "abi/host_abi.h"
+#include "tools/common/files.h"
 #include "tools/common/paths.h"
+#include "tools/common/words.h"
 
 namespace stand {
 namespace {
+
+using tools::Echo;
+
+std::string NotANumber(const std::string& word, const char* what) {
+  return "\"" + Echo(word) + "\" is not a 32-bit number (" + what +
+         "; decimal, or 0x and hex digits)";
+}
+
+// "2s", "1.5 s", "250ms": the milliseconds an author likely meant.
+std::optional<int64_t> MillisecondsMeant(const std::string& word) {
+  char* end = nullptr;
+  const double number = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || !std::isfinite(number) || std::abs(number) > 1e12) return std::nullopt;
+  const std::string unit = end;
+  const double scale = unit == "s" || unit == "sec" ? 1000 : unit == "ms" ? 1 : 0;
+  if (scale == 0) return std::nullopt;
+  return static_cast<int64_t>(std::llround(number * scale));
+}
+
+std::string NotATime(const std::string& word, const char* what) {
+  std::string message = "\"" + Echo(word) + "\" is not a 32-bit number of milliseconds (" + what +
+                        "; times are whole milliseconds, decimal or 0x and hex digits)";
+  if (const std::optional<int64_t> ms = MillisecondsMeant(word)) {
+    message += "; for " + Echo(word) + " write " + std::to_string(*ms);
+  }
+  return message;
+}
+
+std::string TooManySteps() {
+  return "the scenario has more than " + std::to_string(kMostSteps) +
+         " steps by this line, more than the stand holds: run it in parts";
+}
+
+std::string TooLarge(const std::string& shown) {
+  return shown + " is larger than " + std::to_string(kLargestScenario >> 20) +
+         " MiB, more than the stand reads of a scenario: run it in parts";
+}
+
+std::string TooMuchHeld() {
+  return "the scenario needs more than " + std::to_string(kMostHeld >> 20) +
+         " MiB by this line, more than the stand holds of one: run it in parts";
+}
+
+// What a string holds apart from itself.
+size_t HeapOf(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+
+// The bytes a step holds, itself included.
+size_t HeldBy(const Action& action) {
+  size_t held = sizeof(Step);
+  if (const auto* write = std::get_if<WriteSettings>(&action)) held += HeapOf(write->bytes);
+  if (const auto* trace = std::get_if<Trace>(&action))
+    held += trace->slots.capacity() * sizeof(int);
+  if (const auto* command = std::get_if<ExpectCommand>(&action)) {
+    held += command->fields.capacity() * sizeof(command->fields[0]);
+    for (const auto& field : command->fields) held += HeapOf(field.first);
+  }
+  if (const auto* file = std::get_if<ExpectFile>(&action)) {
+    const ExpectFile::What& w = *file->what;
+    held += sizeof w + HeapOf(w.name) + HeapOf(w.section) + HeapOf(w.key) + HeapOf(w.bytes);
+  }
+  return held;
+}
+
+std::string NoEnd() { return "this block has no \"end\" line"; }
+
+std::string NoSuchScenario(const std::string& shown) {
+  return "cannot read the scenario " + shown + ": there is no such file";
+}
+
+std::string NotAScenario(const std::string& shown, bool folder) {
+  return shown + " is not a scenario file" + (folder ? " but a folder" : "") +
+         ": give the path of a scenario, a text file of steps";
+}
+
+std::string CannotReadScenario(const std::string& shown, const std::string& why) {
+  return "cannot read the scenario " + shown + ": " + why;
+}
+
+std::string Stopped() { return "stopped by a signal"; }
 
 // One line's words, read front to back; every read checks what it finds.
 class Words {
@@ -32,7 +113,7 @@ class Words {
   void Expect(const char* word) {
     if (Done() || words_[next_] != word) {
       Fail("expected \"" + std::string(word) + "\" " +
-           (Done() ? "at the end" : "before \"" + Peek() + "\"") + " in \"" + Line() + "\"");
+           (Done() ? "at the end" : "before \"" + Echo(Peek()) + "\"") + " in \"" + Line() + "\"");
     }
     ++next_;
   }
@@ -40,8 +121,15 @@ class Words {
   int32_t Number(const char* what) {
     const std::string word = Word(what);
     const std::optional<int32_t> n = ParseNumber(word);
-    if (!n)
-      Fail("\"" + word + "\" is not a 32-bit number (" + what + "; decimal, or 0x and hex digits)");
+    if (!n) Fail(NotANumber(word, what));
+    return *n;
+  }
+
+  // A clock time, or a span of one, in milliseconds.
+  int32_t Time(const char* what) {
+    const std::string word = Word(what);
+    const std::optional<int32_t> n = ParseNumber(word);
+    if (!n) Fail(NotATime(word, what));
     return *n;
   }
 
@@ -54,17 +142,21 @@ class Words {
   }
 
   void End() {
-    if (!Done()) Fail("unexpected \"" + Peek() + "\" after \"" + Before() + "\"");
+    if (!Done()) Fail("unexpected \"" + Echo(Peek()) + "\" after \"" + Before() + "\"");
   }
 
+  // The line's words as an author reads them: cut, and control characters
+  // shown.
   std::string Line() const { return Join(0, words_.size()); }
 
  private:
   std::string Before() const { return Join(0, next_); }
   std::string Join(size_t from, size_t to) const {
     std::string out;
-    for (size_t i = from; i < to; ++i) out += (i > from ? " " : "") + words_[i];
-    return out;
+    for (size_t i = from; i < to && out.size() < 300; ++i) {
+      out += (i > from ? " " : "") + words_[i].substr(0, 300);
+    }
+    return Echo(out);
   }
 
   std::vector<std::string> words_;
@@ -85,7 +177,7 @@ SettingsFile FileOf(const std::string& verb) {
   return verb == "settings" ? SettingsFile::Module : SettingsFile::CurrentFolder;
 }
 
-Action ParseExpectation(Words& w, std::vector<std::string>& block) {
+Action ParseExpectation(Words& w, std::string& block) {
   const std::string what = w.Word("what to expect (slot, panel, command, version or file)");
   if (what == "slot") {
     const int slot = w.Slot();
@@ -107,7 +199,8 @@ Action ParseExpectation(Words& w, std::vector<std::string>& block) {
     while (!w.Done()) {
       const std::string field = w.Word("a command field");
       if (field != "brake" && field != "power" && field != "reverser" && field != "constant") {
-        w.Fail("unknown command field \"" + field + "\" (brake, power, reverser or constant)");
+        w.Fail("unknown command field \"" + Echo(field) +
+               "\" (brake, power, reverser or constant)");
       }
       c.fields.emplace_back(field, w.Number("the field's value"));
     }
@@ -115,34 +208,35 @@ Action ParseExpectation(Words& w, std::vector<std::string>& block) {
   }
   if (what == "version") return ExpectVersion{w.Number("the version expected")};
   if (what == "file") {
-    ExpectFile f;
-    f.name = w.Word("a file name (settings, cwd-settings or a file beside the module)");
+    auto f = std::make_unique<ExpectFile::What>();
+    f->name = w.Word("a file name (settings, cwd-settings or a file beside the module)");
     const std::string state = w.Word("exists, missing, directory, holds or bytes");
+    ExpectFile::State kind = ExpectFile::State::Exists;
     if (state == "exists") {
-      f.state = ExpectFile::State::Exists;
+      kind = ExpectFile::State::Exists;
     } else if (state == "missing") {
-      f.state = ExpectFile::State::Missing;
+      kind = ExpectFile::State::Missing;
     } else if (state == "directory") {
-      f.state = ExpectFile::State::Directory;
+      kind = ExpectFile::State::Directory;
     } else if (state == "holds") {
-      f.state = ExpectFile::State::Holds;
-      f.section = w.Word("a section");
-      f.key = w.Word("a key");
+      kind = ExpectFile::State::Holds;
+      f->section = w.Word("a section");
+      f->key = w.Word("a key");
       w.Expect("=");
-      f.value = w.Number("the value expected");
+      f->value = w.Number("the value expected");
     } else if (state == "bytes") {
-      f.state = ExpectFile::State::Bytes;
-      f.lines = std::move(block);
+      kind = ExpectFile::State::Bytes;
+      f->bytes = std::move(block);
     } else {
-      w.Fail("unknown file expectation \"" + state +
+      w.Fail("unknown file expectation \"" + Echo(state) +
              "\" (exists, missing, directory, holds or bytes)");
     }
-    return f;
+    return ExpectFile{kind, std::move(f)};
   }
-  w.Fail("unknown expectation \"" + what + "\" (slot, panel, command, version or file)");
+  w.Fail("unknown expectation \"" + Echo(what) + "\" (slot, panel, command, version or file)");
 }
 
-Action ParseAction(Words& w, std::vector<std::string>& block) {
+Action ParseAction(Words& w, std::string& block) {
   const std::string verb = w.Word("a step");
   if (verb == "load") return Load{};
   if (verb == "thread") return Thread{};
@@ -150,20 +244,22 @@ Action ParseAction(Words& w, std::vector<std::string>& block) {
     const std::string name = w.Word("an entry point");
     const auto* entry = std::find_if(std::begin(kEntryPoints), std::end(kEntryPoints),
                                      [&](const EntryPoint& e) { return name == e.name; });
-    if (entry == std::end(kEntryPoints)) w.Fail("no entry point named \"" + name + "\"");
+    if (entry == std::end(kEntryPoints)) w.Fail("no entry point named \"" + Echo(name) + "\"");
     Call c{static_cast<int>(entry - kEntryPoints), 0};
     // Every entry point with arguments takes one number from a scenario: the
     // clock time for Elapse, the brake notches of a vehicle, a beacon's type.
     const EntryShape shape = entry->shape;
-    if (shape != EntryShape::Nothing && shape != EntryShape::Version) {
+    if (shape == EntryShape::Frame) {
+      c.arg = w.Time("the clock time");
+    } else if (shape != EntryShape::Nothing && shape != EntryShape::Version) {
       c.arg = w.Number("the entry point's argument");
     }
     return c;
   }
-  if (verb == "frame") return Frame{w.Number("the frame's clock time")};
+  if (verb == "frame") return Frame{w.Time("the frame's clock time")};
   if (verb == "frames") {
-    Frames f{w.Number("the first clock time"), w.Number("the last clock time"),
-             w.Number("the step between frames")};
+    Frames f{w.Time("the first clock time"), w.Time("the last clock time"),
+             w.Time("the step between frames")};
     if (f.every <= 0) w.Fail("frames need a positive step");
     return f;
   }
@@ -179,9 +275,9 @@ Action ParseAction(Words& w, std::vector<std::string>& block) {
       w.Expect("to");
       r.last = w.Number("the last value");
       w.Expect("from");
-      r.from = w.Number("the start time");
+      r.from = w.Time("the start time");
       w.Expect("to");
-      r.to = w.Number("the end time");
+      r.to = w.Time("the end time");
       if (r.to <= r.from) w.Fail("a ramp must end after it starts");
       return r;
     }
@@ -193,7 +289,8 @@ Action ParseAction(Words& w, std::vector<std::string>& block) {
     const std::string what = w.Word("");
     if (what == "delete") return DeleteSettings{FileOf(verb)};
     if (what == "directory") return DirectoryAtSettings{FileOf(verb)};
-    w.Fail("unknown settings action \"" + what + "\" (delete, directory, or a block up to end)");
+    w.Fail("unknown settings action \"" + Echo(what) +
+           "\" (delete, directory, or a block up to end)");
   }
   if (verb == "trace") {
     Trace t;
@@ -202,8 +299,95 @@ Action ParseAction(Words& w, std::vector<std::string>& block) {
     return t;
   }
   if (verb == "expect") return ParseExpectation(w, block);
-  w.Fail("unknown step \"" + verb + "\"");
+  w.Fail("unknown step \"" + Echo(verb) + "\"");
 }
+
+// The steps of a scenario, a line at a time; a block's lines are gathered
+// up to its "end".
+class Parser {
+ public:
+  explicit Parser(std::string name) : scenario_{std::move(name), {}} {}
+
+  void Line(std::string_view line) {
+    ++number_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (block_) {
+      if (line == "end") {
+        Step(block_->line, std::move(block_->words), block_->text);
+        block_.reset();
+      } else {
+        block_->text.append(line).append("\r\n");
+      }
+      return;
+    }
+    std::vector<std::string> words;
+    for (size_t i = 0; i < line.size();) {
+      if (std::isspace(static_cast<unsigned char>(line[i]))) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+      if (line[i] == '#') break;
+      words.emplace_back(line.substr(i, end - i));
+      i = end;
+    }
+    if (words.empty()) return;
+    if (TakesBlock(words)) {
+      block_ = Block{number_, std::move(words), {}};
+      return;
+    }
+    std::string none;
+    Step(number_, std::move(words), none);
+  }
+
+  Scenario Finish() {
+    if (block_) throw ScenarioError(Where(block_->line) + NoEnd());
+    return std::move(scenario_);
+  }
+
+ private:
+  struct Block {
+    int line;
+    std::vector<std::string> words;
+    std::string text;
+  };
+
+  std::string Where(int line) const { return scenario_.name + ":" + std::to_string(line) + ": "; }
+
+  void Step(int number, std::vector<std::string> words, std::string& block) {
+    Words w(std::move(words), Where(number));
+    if (scenario_.steps.size() == kMostSteps) w.Fail(TooManySteps());
+    stand::Step step{number, std::nullopt, System::Any, Load{}};
+    while (!w.Done() && (w.Peek() == "at" || w.Peek() == "on")) {
+      const std::string prefix = w.Word("");
+      if (prefix == "at") {
+        if (step.at) w.Fail("a step has one \"at\"");
+        step.at = w.Time("the clock time to run the step at");
+      } else {
+        if (step.on != System::Any) w.Fail("a step has one \"on\"");
+        const std::string system = w.Word("a system (posix or windows)");
+        if (system != "posix" && system != "windows") {
+          w.Fail("unknown system \"" + Echo(system) + "\" (posix or windows)");
+        }
+        step.on = system == "posix" ? System::Posix : System::Windows;
+      }
+    }
+    step.action = ParseAction(w, block);
+    w.End();
+    if (step.at && std::holds_alternative<Frames>(step.action)) {
+      w.Fail("\"at\" runs one step at one time; \"frames\" sets times of its own");
+    }
+    held_ += HeldBy(step.action);
+    if (held_ > kMostHeld) w.Fail(TooMuchHeld());
+    scenario_.steps.push_back(std::move(step));
+  }
+
+  Scenario scenario_;
+  int number_ = 0;
+  size_t held_ = 0;  // by the steps so far
+  std::optional<Block> block_;
+};
 
 }  // namespace
 
@@ -239,55 +423,13 @@ std::optional<int32_t> ParseNumber(std::string_view word) {
 }
 
 Scenario ParseScenario(std::string_view text, const std::string& name) {
-  Scenario scenario{name, {}};
-  std::vector<std::string> lines;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  Parser parser(name);
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    parser.Line(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
-  for (size_t n = 0; n < lines.size(); ++n) {
-    const int number = static_cast<int>(n + 1);
-    std::vector<std::string> words;
-    std::istringstream split(lines[n]);
-    for (std::string word; split >> word;) {
-      if (word.front() == '#') break;
-      words.push_back(word);
-    }
-    if (words.empty()) continue;
-    const std::string where = name + ":" + std::to_string(number) + ": ";
-    std::vector<std::string> block;
-    if (TakesBlock(words)) {
-      size_t end = n + 1;
-      while (end < lines.size() && lines[end] != "end") ++end;
-      if (end == lines.size()) throw ScenarioError(where + "this block has no \"end\" line");
-      block.assign(lines.begin() + static_cast<long>(n) + 1,
-                   lines.begin() + static_cast<long>(end));
-      n = end;
-    }
-    Words w(std::move(words), where);
-    Step step{number, std::nullopt, std::nullopt, Load{}};
-    while (!w.Done() && (w.Peek() == "at" || w.Peek() == "on")) {
-      const std::string prefix = w.Word("");
-      if (prefix == "at") {
-        if (step.at) w.Fail("a step has one \"at\"");
-        step.at = w.Number("the clock time to run the step at");
-      } else {
-        if (step.on) w.Fail("a step has one \"on\"");
-        step.on = w.Word("a system (posix or windows)");
-        if (*step.on != "posix" && *step.on != "windows") {
-          w.Fail("unknown system \"" + *step.on + "\" (posix or windows)");
-        }
-      }
-    }
-    step.action = ParseAction(w, block);
-    w.End();
-    if (step.at && std::holds_alternative<Frames>(step.action)) {
-      w.Fail("\"at\" runs one step at one time; \"frames\" sets times of its own");
-    }
-    scenario.steps.push_back(std::move(step));
-  }
-  return scenario;
+  return parser.Finish();
 }
 
 uint64_t FramesAskedFor(const Action& action) {
@@ -303,23 +445,41 @@ uint64_t FramesAskedFor(const Action& action) {
   return 0;
 }
 
-Scenario LoadScenario(const std::string& path) {
-  // Only a regular file: a folder reads as nothing, and a pipe could block.
-  const std::filesystem::path file = tools::PathOf(path);
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    throw ScenarioError("cannot read the scenario " + path + ": there is no such file");
+Scenario LoadScenario(const std::string& path, const std::function<bool()>& stopped) {
+  const std::string shown = tools::ShownPath(path);
+  tools::FileReader reader(path);
+  switch (reader.Problem()) {
+    case tools::FileProblem::None:
+    case tools::FileProblem::Failed:
+      break;
+    case tools::FileProblem::Missing:
+      throw ScenarioError(NoSuchScenario(shown));
+    case tools::FileProblem::Folder:
+    case tools::FileProblem::NotRegular:
+      throw ScenarioError(NotAScenario(shown, reader.Problem() == tools::FileProblem::Folder));
   }
-  if (!std::filesystem::is_regular_file(file, error)) {
-    throw ScenarioError(path + " is not a scenario file" +
-                        (std::filesystem::is_directory(file, error) ? " but a folder" : "") +
-                        ": give the path of a scenario, a text file of steps");
+  Parser parser(shown);
+  std::string chunk, partial;
+  size_t total = 0;
+  while (reader.Read(chunk, 64 * 1024)) {
+    total += chunk.size();
+    if (total > kLargestScenario) throw ScenarioError(TooLarge(shown));
+    partial += chunk;
+    std::string_view rest(partial);
+    for (size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+      parser.Line(rest.substr(0, end));
+      rest.remove_prefix(end + 1);
+      if (stopped()) throw ScenarioError(Stopped());
+    }
+    partial.erase(0, partial.size() - rest.size());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScenarioError("cannot read the scenario " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScenario(text.str(), path);
+  if (!reader.Error().empty()) throw ScenarioError(CannotReadScenario(shown, reader.Error()));
+  if (!partial.empty()) parser.Line(partial);
+  return parser.Finish();
+}
+
+const char* SystemName(System system) {
+  return system == System::Posix ? "posix" : system == System::Windows ? "windows" : "";
 }
 
 bool IsExpectation(const Action& action) {

@@ -1,9 +1,14 @@
 // Scenario files for the test stand (see README.md beside this file), parsed
 // whole before anything runs: every word is checked, so a malformed line
 // stops the run with "file:line: message" before the module is loaded.
+// Bounded: a scenario file is read a piece at a time, up to kLargestScenario
+// bytes, kMostSteps steps and kMostHeld bytes held for its steps.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,7 +53,7 @@ struct PanelRamp {
 };
 struct WriteSettings {
   SettingsFile file;
-  std::vector<std::string> lines;
+  std::string bytes;  // the block's lines, each ending in CRLF
 };
 struct DeleteSettings {
   SettingsFile file;
@@ -73,11 +78,14 @@ struct ExpectVersion {
 };
 struct ExpectFile {
   enum class State { Exists, Missing, Directory, Holds, Bytes };
-  std::string name;  // "settings", "cwd-settings" or a file in the module's folder
+  struct What {
+    std::string name;          // "settings", "cwd-settings" or a file in the module's folder
+    std::string section, key;  // Holds
+    int32_t value = 0;         // Holds
+    std::string bytes;         // Bytes: the block's lines, each ending in CRLF
+  };
   State state;
-  std::string section, key;        // Holds
-  int32_t value = 0;               // Holds
-  std::vector<std::string> lines;  // Bytes
+  std::unique_ptr<const What> what;  // apart, to keep every step small
 };
 
 using Action =
@@ -85,17 +93,27 @@ using Action =
                  DeleteSettings, DirectoryAtSettings, Thread, Trace, ExpectSlot,
                  ExpectPanelUntouched, ExpectCommand, ExpectVersion, ExpectFile>;
 
+// "on posix" / "on windows": the system a step runs on; Any when not given.
+enum class System : uint8_t { Any, Posix, Windows };
+const char* SystemName(System system);  // "posix", "windows"
+
 struct Step {
   int line;
-  std::optional<int32_t> at;      // "at T": runs at that clock time
-  std::optional<std::string> on;  // "on posix" / "on windows": runs only there
+  std::optional<int32_t> at;  // "at T": runs at that clock time
+  System on = System::Any;
   Action action;
 };
 
 struct Scenario {
-  std::string name;  // as messages show it
-  std::vector<Step> steps;
+  std::string name;        // as messages show it
+  std::deque<Step> steps;  // grows without moving a step, nor holding twice its room
 };
+
+// The bounds of a scenario: past them it is refused, with the line that goes
+// past them. Scenarios are some hundred lines; the bounds are far above.
+inline constexpr size_t kLargestScenario = size_t{64} << 20;
+inline constexpr size_t kMostSteps = 2'000'000;
+inline constexpr size_t kMostHeld = size_t{192} << 20;
 
 // A 32-bit integer as scenarios write them: decimal (leading zeros allowed)
 // or 0x followed by hexadecimal digits, with an optional minus sign.
@@ -103,8 +121,9 @@ std::optional<int32_t> ParseNumber(std::string_view word);
 
 Scenario ParseScenario(std::string_view text, const std::string& name);
 
-// Reads and parses a scenario file.
-Scenario LoadScenario(const std::string& path);
+// Reads and parses a scenario file, a piece at a time; `stopped` is asked
+// after every line, and ends the reading (with a ScenarioError) when true.
+Scenario LoadScenario(const std::string& path, const std::function<bool()>& stopped);
 
 bool IsExpectation(const Action& action);
 
