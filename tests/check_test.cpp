@@ -2,6 +2,7 @@
 // and a file's own text shown as the author typed it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "tools/common/code_page.h"
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
+#include "tools/lang/lang.h"
 
 namespace {
 
@@ -295,6 +297,99 @@ TEST(Advice, EveryLineAdvisedInTheFixturesClearsItsLine) {
         }));
   }
   EXPECT_GT(advised, 40) << "the fixtures gave too few advised lines to say much";
+}
+
+// --- The same findings in Japanese --------------------------------------------
+
+// Speaks `code` while it lives, then English again.
+struct Speaking {
+  explicit Speaking(const char* code) { lang::Use(*lang::Named(code)); }
+  ~Speaking() { lang::Use(*lang::Named("en")); }
+};
+
+// The findings of `bytes` in Japanese are the English ones in other words:
+// the same lines, severities and advised lines; each in Japanese words that
+// hold its advised line whole, and tell to write ("X=N と書…") no other.
+// Returns how many lines they advised.
+int ExpectTheSameInJapanese(const std::string& name, std::string_view bytes,
+                            const explain::ByteDecoder& decode = {}) {
+  const std::vector<Finding> english = explain::CheckSettingsText(bytes, {}, decode).findings;
+  std::vector<Finding> japanese;
+  {
+    const Speaking ja("ja");
+    japanese = explain::CheckSettingsText(bytes, {}, decode).findings;
+  }
+  EXPECT_EQ(japanese.size(), english.size()) << name << "\n" << Said(english) << Said(japanese);
+  if (japanese.size() != english.size()) return 0;
+  const std::regex write("([A-Za-z]+=-?[0-9][0-9A-Za-z]*) と書");
+  int advised = 0;
+  for (size_t i = 0; i < english.size(); ++i) {
+    const Finding& e = english[i];
+    const Finding& j = japanese[i];
+    const std::string where = name + ":" + std::to_string(j.line) + ": " + j.message;
+    EXPECT_EQ(j.line, e.line) << where;
+    EXPECT_EQ(j.severity, e.severity) << where;
+    EXPECT_EQ(j.fix, e.fix) << where << "\n  in English: " << e.message;
+    // Japanese words, not English ones that no table had.
+    EXPECT_TRUE(std::any_of(j.message.begin(), j.message.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80;
+    })) << where;
+    for (auto it = std::sregex_iterator(j.message.begin(), j.message.end(), write);
+         it != std::sregex_iterator(); ++it) {
+      EXPECT_EQ((*it)[1].str(), j.fix) << where;
+    }
+    if (j.fix.empty()) continue;
+    ++advised;
+    EXPECT_TRUE(HoldsWhole(j.message, j.fix))
+        << where << "\n  advises " << j.fix << " without saying so";
+  }
+  return advised;
+}
+
+// Every file the advice tests check: every setting with every typed value,
+// and the fixtures with their code pages.
+TEST(Advice, JapaneseFindingsAreTheEnglishOnesAndAdviseTheSameLines) {
+  int advised = 0;
+  for (const SettingRow& row : kSettingRows) {
+    for (const char* typed : kTyped) {
+      advised += ExpectTheSameInJapanese(std::string(row.section) + "/" + row.name + "=" + typed,
+                                         FileFor(row, typed));
+    }
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(MAROVANE_CHECK_FIXTURES)) {
+    if (entry.path().extension() != ".ini") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool cp932 =
+        std::filesystem::exists(std::filesystem::path(entry.path()).replace_extension(".args"));
+    advised += ExpectTheSameInJapanese(
+        entry.path().filename().string(), bytes,
+        cp932 ? explain::ByteDecoder([](std::string_view b) { return tools::FromCodePage(b, 932); })
+              : explain::ByteDecoder());
+  }
+  EXPECT_GT(advised, 16 * 20 + 40) << "the check advised too few lines to say much";
+}
+
+// The words of the channels and of the foresight, put together in Japanese
+// order: the channel, its slot, when, what, then what to write.
+TEST(Advice, JapaneseChannelWordsComeInTheirOwnOrder) {
+  PluginSettings s;
+  s.first.InputIndex = 1;
+  s.first.OutputIndex = 101;
+  const std::string file = "[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\n";
+  const Speaking ja("ja");
+  const std::vector<Finding> findings = explain::CheckSettingsText(file).findings;
+  ASSERT_EQ(findings.size(), 1u) << Said(findings);
+  EXPECT_EQ(findings[0].message,
+            "第 1 リレーのスロット 101 は、スロット 1 が変わり続けている間、約 300 ms ごとに、"
+            "1 フレームだけ古い値に戻ります。[FirstPanelValue] に SaveDataNumber を加え、"
+            "SaveDataNumber=5 としてください（すべての変化を残すなら -1）。");
+  EXPECT_EQ(explain::DescribeChannel(s, DescribeChannels(s)[2]),
+            "スロット 1 → スロット 101: 0.75-1.05 s 遅れて表示、300 ms ごとに更新");
+  EXPECT_EQ(explain::DescribeChannel(s, DescribeChannels(s)[0]),
+            "オフ: PowerIndex 999 はパネルのスロット（0 から 255）を指していません");
+  EXPECT_EQ(explain::FormatFinding("a.ini", findings[0]).rfind("a.ini:1: 警告: 第 1 リレー", 0),
+            0u);
 }
 
 }  // namespace

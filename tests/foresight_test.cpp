@@ -327,19 +327,19 @@ TEST(Foresight, WordsForTheCheckAndTheReport) {
   // After a hold, at its own change in a row.
   const PluginSettings three = Channel(kFirst, 750, 150, 3);
   EXPECT_EQ(explain::ForesightForReport(three, kFirst),
-            "; slot 101 steps back to an older value for one frame when slot 1, after holding "
+            "slot 101 steps back to an older value for one frame when slot 1, after holding "
             "still, changes 2 times in a row, one sampling (300 ms) apart (SaveDataNumber=5 avoids "
             "it)");
   EXPECT_EQ(explain::ForesightForReport(Channel(kPower, 750, 150, 6), kPower),
-            "; slot 10 steps back to an older notch for one frame when the power handle, after "
+            "slot 10 steps back to an older notch for one frame when the power handle, after "
             "resting, moves 5 times in a row, one sampling (150 ms) apart (PowerSaveDataNumber=8 "
             "avoids it)");
   EXPECT_EQ(explain::ForesightForReport(relay, kSecond),
-            "; slot 102 steps back to an older value for one frame, about every 300 ms while slot "
+            "slot 102 steps back to an older value for one frame, about every 300 ms while slot "
             "1 keeps changing (SaveDataNumber=5 avoids it)");
   const PluginSettings notch = Channel(kPower, 97, 21, 7);
   EXPECT_EQ(explain::ForesightForReport(notch, kPower),
-            "; slot 10 steps back to an older notch for one frame and skips notches it never "
+            "slot 10 steps back to an older notch for one frame and skips notches it never "
             "shows, about every 70 ms while the power handle keeps moving "
             "(PowerSaveDataNumber=8 avoids it)");
   EXPECT_EQ(explain::ForesightForReport(Channel(kFirst, 750, 150, 5), kFirst), "");

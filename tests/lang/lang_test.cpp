@@ -67,9 +67,10 @@ TEST_F(Lang, ValuesReplaceEveryPlaceholderOnceAndNumbersAreDigits) {
   EXPECT_NE(again.find("3 行目"), std::string::npos) << again;
 
   // A value is not read again for placeholders: the author's text stays whole.
-  const std::vector<lang::Arg> braces = {{"text", "{key}:{value}"}, {"key", "K"}, {"value", "V"}};
-  EXPECT_EQ(lang::SayIn(Code("en"), "check.colon_for_equals", braces),
-            "'{key}:{value}' uses ':' where the file needs '=', so the line is ignored; write K=V");
+  const std::vector<lang::Arg> braces = {
+      {"name", "{fix}"}, {"section", "S"}, {"nearest", "K"}, {"fix", "K=V"}};
+  EXPECT_EQ(lang::SayIn(Code("en"), "check.unknown_key.near_fix", braces),
+            "unknown key '{fix}' in [S] is ignored; did you mean K? Write K=V");
 
   // A placeholder given no value shows, so that the mistake is seen.
   EXPECT_EQ(lang::Say("stand.max_frames_not_positive"),

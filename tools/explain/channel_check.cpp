@@ -7,6 +7,7 @@
 #include "tools/explain/findings.h"
 #include "tools/explain/foresight.h"
 #include "tools/explain/messages.h"
+#include "tools/lang/lang.h"
 
 namespace explain {
 namespace {
@@ -95,7 +96,7 @@ void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sect
       if (c.input != nullptr && IsValidSlot(*good) && lineOf(bad) + lineOf(good) != 0) {
         if (!misread(bad)) {
           add(lineOf(bad) != 0 ? lineOf(bad) : lineOf(good), Severity::Warning,
-              message::RelayHalfOff(c.name, kSettingRows[rowOf(bad)], *bad,
+              message::RelayHalfOff(ChannelName(c), kSettingRows[rowOf(bad)], *bad,
                                     kSettingRows[rowOf(good)], *good));
         }
       } else {
@@ -103,7 +104,7 @@ void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sect
           if (slot != nullptr && !IsValidSlot(*slot) && !offOnPurpose(*slot) && lineOf(slot) != 0 &&
               !misread(slot)) {
             const SettingRow& row = kSettingRows[rowOf(slot)];
-            add(lineOf(slot), Severity::Warning, message::SlotOutside(c.name, row, *slot),
+            add(lineOf(slot), Severity::Warning, message::SlotOutside(ChannelName(c), row, *slot),
                 LineFor(row, 999));
           }
         }
@@ -113,13 +114,13 @@ void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sect
     if (c.on && c.input != nullptr && known && *c.input == *c.output &&
         lineOf(c.input) + lineOf(c.output) != 0) {
       add(std::max(lineOf(c.input), lineOf(c.output)), Severity::Warning,
-          message::CopiesOntoItself(c.name, kSettingRows[rowOf(c.output)], *c.output));
+          message::CopiesOntoItself(ChannelName(c), kSettingRows[rowOf(c.output)], *c.output));
     }
     const int off = std::max(offBecause, 0);
     if (*c.delay < 0 && lineOf(c.delay) != 0 && !misread(c.delay) && once(c.delay)) {
       const SettingRow& row = kSettingRows[rowOf(c.delay)];
-      add(lineOf(c.delay), Severity::Warning, message::NegativeDelay(row, *c.delay, c.name, off),
-          LineFor(row, 0));
+      add(lineOf(c.delay), Severity::Warning,
+          message::NegativeDelay(row, *c.delay, ChannelName(c), off), LineFor(row, 0));
     }
     // Steps longer than the delay, and than a frame, make the lag: a delay
     // of 0 asks for none, and the steps are all there is.
@@ -128,7 +129,7 @@ void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sect
       const SettingRow& interval = kSettingRows[rowOf(c.interval)];
       const bool onInterval = lineOf(c.interval) != 0;
       add(onInterval ? lineOf(c.interval) : lineOf(c.delay), Severity::Warning,
-          message::IntervalLongerThanDelay(c.name, interval, *c.interval,
+          message::IntervalLongerThanDelay(ChannelName(c), interval, *c.interval,
                                            kSettingRows[rowOf(c.delay)], *c.delay, c.step, c.lagMin,
                                            c.lagMax, onInterval, off),
           onInterval ? LineFor(interval, *c.delay) : "");
@@ -137,8 +138,8 @@ void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sect
     if (*c.keep < 0 && lineOf(c.keep) != 0 && !misread(c.keep)) {
       const SettingRow& row = kSettingRows[rowOf(c.keep)];
       const int32_t advised = AdvisedKeep(s, index);
-      add(lineOf(c.keep), Severity::Warning, message::KeepsAll(c.name, row, *c.keep, advised, off),
-          LineFor(row, advised));
+      add(lineOf(c.keep), Severity::Warning,
+          message::KeepsAll(ChannelName(c), row, *c.keep, advised, off), LineFor(row, advised));
     }
     AddStepBackFinding(intent, sectionLines, c, index, findings);
   }
@@ -152,7 +153,8 @@ void AddChannelFindings(const Intent& intent, const std::array<int64_t, 3>& sect
       }
       const int64_t line = std::max(lineOf(x.output), lineOf(y.output));
       if (line == 0) continue;
-      add(line, Severity::Warning, message::SameOutputSlot(x.name, y.name, *y.output));
+      add(line, Severity::Warning,
+          message::SameOutputSlot(ChannelName(x), ChannelName(y), *y.output));
     }
   }
   if (!anyOn && slotsKnown) {
@@ -183,8 +185,26 @@ std::string DescribeChannel(const PluginSettings& s, const ChannelView& channel)
     }
     return message::ChannelOff(bad);
   }
-  return message::ChannelOn(c.input != nullptr ? message::SlotName(*c.input) : c.source, *c.output,
-                            c.lagMin, c.lagMax, c.step);
+  return message::ChannelOn(c.input != nullptr ? message::SlotName(*c.input) : HandleName(c),
+                            *c.output, c.lagMin, c.lagMax, c.step);
+}
+
+std::string ChannelName(const ChannelView& channel) {
+  switch (channel.index) {
+    case 0:
+      return lang::Say("check.channel.power_notch");
+    case 1:
+      return lang::Say("check.channel.brake_notch");
+    case 2:
+      return lang::Say("check.channel.first_relay");
+    default:
+      return lang::Say("check.channel.second_relay");
+  }
+}
+
+std::string HandleName(const ChannelView& channel) {
+  return lang::Say(channel.index == 0 ? lang::Msg("check.handle.power")
+                                      : lang::Msg("check.handle.brake"));
 }
 
 }  // namespace explain

@@ -18,10 +18,12 @@ inline constexpr int32_t kFramePeriod = 16;
 enum class ChannelKind { Notch, Relay };
 
 struct ChannelView {
-  int index;         // which channel: 0 to 3, in frame order
-  const char* name;  // "power notch", "brake notch", "first relay", "second relay"
+  int index;  // which channel: 0 to 3, in frame order
+  // "power notch", "brake notch", "first relay", "second relay", in English
+  // (explain::ChannelName says it in the language of the messages).
+  const char* name;
   ChannelKind kind;
-  const char* source;  // notches: "power handle", "brake handle"; relays: null
+  const char* source;  // notches: "power handle", "brake handle" (English); relays: null
   // The settings it runs on, as fields of the record described (so that
   // SettingRowOf finds their rows); `input` is null for the notch channels.
   const int32_t* input;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/lang/lang.h"
+
 namespace explain {
 
 void FindingList::Add(int64_t line, Severity severity, FindingKind kind, std::string message,
@@ -23,9 +25,9 @@ std::vector<Finding> FindingList::Sorted() && {
     const int64_t more = count_[k] - kMostOfAKind;
     if (more <= 0) continue;
     findings_.push_back(Finding{firstLeftOut_[k], worstLeftOut_[k],
-                                std::to_string(more) + " more finding" + (more == 1 ? "" : "s") +
-                                    " like the " + std::to_string(kMostOfAKind) +
-                                    " above, from this line on, are not listed"});
+                                lang::Say(more == 1 ? lang::Msg("check.more_findings.one")
+                                                    : lang::Msg("check.more_findings.other"),
+                                          {{"count", more}, {"shown", kMostOfAKind}})});
   }
   std::stable_sort(findings_.begin(), findings_.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
@@ -42,12 +44,15 @@ int ExitStatusFor(const std::vector<Finding>& findings) {
 }
 
 std::string FormatFinding(std::string_view file, const Finding& finding) {
-  std::string out(file);
-  if (finding.line > 0) out.append(":").append(std::to_string(finding.line));
-  out.append(finding.severity == Severity::Error     ? ": error: "
-             : finding.severity == Severity::Warning ? ": warning: "
-                                                     : ": note: ");
-  return out.append(finding.message);
+  std::string where(file);
+  if (finding.line > 0) where.append(":").append(std::to_string(finding.line));
+  const lang::Msg severity = finding.severity == Severity::Error ? lang::Msg("check.severity.error")
+                             : finding.severity == Severity::Warning
+                                 ? lang::Msg("check.severity.warning")
+                                 : lang::Msg("check.severity.note");
+  return lang::Say(
+      "check.finding",
+      {{"where", where}, {"severity", lang::Say(severity)}, {"message", finding.message}});
 }
 
 }  // namespace explain

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "channels/panel.h"
+#include "tools/explain/messages.h"
 #include "tools/explain/release_watch.h"
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 
 namespace explain {
 namespace {
@@ -313,39 +315,43 @@ TimingFix NearestTiming(const PluginSettings& s, size_t channel) {
 
 namespace {
 
-// "slot 1" for a relay, "the power handle" for a notch channel.
-std::string SourceOf(const ChannelView& c) {
-  return c.input != nullptr ? "slot " + std::to_string(*c.input) : "the " + std::string(c.source);
-}
-
 // "steps back to an older value for one frame, about every 300 ms while
 // slot 1 keeps changing"; "... when slot 1, after holding still, changes 2
 // times in a row, one sampling (300 ms) apart".
 std::string WhatTheCabDoes(const ChannelView& c, const Foresight& f) {
   const bool notch = c.input == nullptr;
-  std::string out;
-  if (f.stepsBack) {
-    out += std::string("steps back to an older ") + (notch ? "notch" : "value") +
-           (f.framesBehind <= 1 ? " for one frame"
-                                : " for up to " + std::to_string(f.framesBehind) + " frames");
-  }
-  if (f.skips) {
-    out += std::string(f.stepsBack ? " and " : "") + "skips " + (notch ? "notches" : "values") +
-           " it never shows";
-  }
+  const bool many = f.framesBehind > 1;
+  const lang::Msg what = !f.stepsBack ? (notch ? lang::Msg("check.cab.notch.skips")
+                                               : lang::Msg("check.cab.value.skips"))
+                         : notch ? (many ? (f.skips ? lang::Msg("check.cab.notch.back_many_skips")
+                                                    : lang::Msg("check.cab.notch.back_many"))
+                                         : (f.skips ? lang::Msg("check.cab.notch.back_one_skips")
+                                                    : lang::Msg("check.cab.notch.back_one")))
+                                 : (many ? (f.skips ? lang::Msg("check.cab.value.back_many_skips")
+                                                    : lang::Msg("check.cab.value.back_many"))
+                                         : (f.skips ? lang::Msg("check.cab.value.back_one_skips")
+                                                    : lang::Msg("check.cab.value.back_one")));
+  const std::string does = lang::Say(what, {{"frames", f.framesBehind}});
+  const std::string slot = c.input != nullptr ? std::to_string(*c.input) : "";
   if (f.every > 0) {
-    out += ", about every " +
-           (f.every < 1000 ? std::to_string(f.every) + " ms" : Seconds(f.every) + " s") +
-           " while " + SourceOf(c) + (notch ? " keeps moving" : " keeps changing");
-  } else if (f.inARow > 0) {
+    const std::string period =
+        f.every < 1000 ? std::to_string(f.every) + " ms" : Seconds(f.every) + " s";
+    return lang::Say(
+        notch ? lang::Msg("check.cab.notch.every") : lang::Msg("check.cab.value.every"),
+        {{"what", does}, {"period", period}, {"handle", HandleName(c)}, {"slot", slot}});
+  }
+  if (f.inARow > 0) {
     // A sampling step of 0 samples on every frame.
     const int64_t apart = c.step > 0 ? c.step : kFramePeriod;
-    out += " when " + SourceOf(c) +
-           (notch ? ", after resting, moves " : ", after holding still, changes ") +
-           std::to_string(f.inARow) + " times in a row, one sampling (" + std::to_string(apart) +
-           " ms) apart";
+    return lang::Say(
+        notch ? lang::Msg("check.cab.notch.in_a_row") : lang::Msg("check.cab.value.in_a_row"),
+        {{"what", does},
+         {"count", f.inARow},
+         {"apart", apart},
+         {"handle", HandleName(c)},
+         {"slot", slot}});
   }
-  return out;
+  return does;
 }
 
 std::string KeepToWrite(const char* keepKey, int32_t keep) {
@@ -358,13 +364,18 @@ std::string StepBackFinding(const ChannelView& c, const Foresight& f, const Sett
                             bool onKeepLine, const TimingFix& timing) {
   // On the keep count's own line the advice is a line to write in its place;
   // on the section's header, a line to add under it.
-  std::string out = "the " + std::string(c.name) + "'s slot " + std::to_string(*c.output) + " " +
-                    WhatTheCabDoes(c, f) + "; " +
-                    (onKeepLine ? "write "
-                                : "add " + std::string(keepRow.name) + " under [" +
-                                      std::string(keepRow.section) + "]: ") +
-                    KeepToWrite(keepRow.name, f.keep) +
-                    (f.keep >= 0 ? ", or -1 to keep every change" : " to keep every change");
+  const lang::Msg advice = onKeepLine ? (f.keep >= 0 ? lang::Msg("check.step_back.write")
+                                                     : lang::Msg("check.step_back.write_all"))
+                                      : (f.keep >= 0 ? lang::Msg("check.step_back.add")
+                                                     : lang::Msg("check.step_back.add_all"));
+  const std::string keepLine = KeepToWrite(keepRow.name, f.keep);
+  std::string out = message::Then(
+      lang::Say("check.step_back",
+                {{"channel", ChannelName(c)}, {"slot", *c.output}, {"cab", WhatTheCabDoes(c, f)}}),
+      lang::Say(advice, {{"fix", keepLine},
+                         {"key", keepRow.name},
+                         {"section", keepRow.section},
+                         {"line", keepLine}}));
   if (timing.delay || timing.interval) {
     // The one nearer for its size.
     const bool delay =
@@ -372,18 +383,20 @@ std::string StepBackFinding(const ChannelView& c, const Foresight& f, const Sett
         (!timing.interval ||
          std::llabs(int64_t{*timing.delay} - *c.delay) * *c.interval <=
              std::llabs(int64_t{*timing.interval} - *c.interval) * std::max(*c.delay, 1));
-    out += "; or, keeping " + KeepToWrite(keepRow.name, *c.keep) + ", " +
-           (delay ? "Delay " + std::to_string(*timing.delay)
-                  : "Interval " + std::to_string(*timing.interval)) +
-           " does as well";
+    out = message::Then(out, lang::Say(delay ? lang::Msg("check.step_back.or_delay")
+                                             : lang::Msg("check.step_back.or_interval"),
+                                       {{"keep", KeepToWrite(keepRow.name, *c.keep)},
+                                        {"delay", timing.delay.value_or(0)},
+                                        {"interval", timing.interval.value_or(0)}}));
   }
   return out;
 }
 
 std::string StepBackReport(const ChannelView& c, const Foresight& f, const char* keepKey) {
   if (!f.known || f.Clean()) return "";
-  return "; slot " + std::to_string(*c.output) + " " + WhatTheCabDoes(c, f) + " (" +
-         KeepToWrite(keepKey, f.keep) + " avoids it)";
+  return lang::Say(
+      "check.step_back.report",
+      {{"slot", *c.output}, {"cab", WhatTheCabDoes(c, f)}, {"fix", KeepToWrite(keepKey, f.keep)}});
 }
 
 std::string ForesightForReport(const PluginSettings& s, size_t channel) {

@@ -114,7 +114,7 @@ TimingFix NearestTiming(const PluginSettings& s, size_t channel);
 // the default when not foreseen.
 int32_t AdvisedKeep(const PluginSettings& s, size_t channel);
 
-// The words, each message in one place.
+// The words, in the language lang::Say speaks (tools/lang).
 
 // The settings check's warning on a channel that steps back or skips:
 // "the second relay's slot 101 steps back to an older value for one frame,
@@ -126,7 +126,7 @@ int32_t AdvisedKeep(const PluginSettings& s, size_t channel);
 std::string StepBackFinding(const ChannelView& c, const Foresight& f, const SettingRow& keepRow,
                             bool onKeepLine, const TimingFix& timing);
 
-// The same for `report`'s line of the channel: "; slot 101 steps back to an
+// The same for `report`'s line of the channel: "slot 101 steps back to an
 // older value for one frame, about every 300 ms while slot 1 keeps changing
 // (SaveDataNumber=5 avoids it)"; empty when it does neither or is not
 // foreseen.

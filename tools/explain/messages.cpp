@@ -2,422 +2,410 @@
 
 #include "tools/explain/channel_view.h"
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 
 namespace explain::message {
 namespace {
 
-std::string Number(int64_t n) { return std::to_string(n); }
+using lang::Say;
+
+std::string Because(const std::string& what, const std::string& why) {
+  return Say("check.join.because", {{"what", what}, {"why", why}});
+}
+
+std::string Write(std::string_view fix) { return Say("check.write", {{"fix", fix}}); }
 
 // "a, b and c"; with `bracketed`, "[a], [b] and [c]".
-std::string List(const std::vector<std::string_view>& names, bool bracketed,
-                 std::string_view last = " and ") {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    out += i == 0 ? "" : i + 1 == names.size() ? std::string(last) : ", ";
-    out += bracketed ? Bracketed(names[i]) : std::string(names[i]);
+std::string List(const std::vector<std::string_view>& names, bool bracketed) {
+  if (names.empty()) return "";
+  auto name = [&](size_t i) { return bracketed ? Bracketed(names[i]) : std::string(names[i]); };
+  std::string out = name(names.size() - 1);
+  if (names.size() == 1) return out;
+  out = Say("check.list.and_pair", {{"first", name(names.size() - 2)}, {"second", out}});
+  for (size_t i = names.size() - 2; i-- > 0;) {
+    out = Say("check.list.and_head", {{"first", name(i)}, {"rest", out}});
   }
   return out;
 }
 
-// The words of a kind: its noun, its unit, its range and what is special.
-struct KindWords {
-  const char* noun;
-  const char* unit;   // or null
-  const char* range;  // or null
-  const char* note;   // or null
-};
-
-KindWords WordsOf(SettingKind kind) {
-  switch (kind) {
-    case SettingKind::Slot:
-      return {"panel slot", nullptr, "0 to 255", "anything else: off"};
-    case SettingKind::Keep:
-      return {"keep count", nullptr, nullptr, "-1: keep all"};
-    case SettingKind::Delay:
-      return {"delay", "ms", nullptr, nullptr};
-    case SettingKind::Interval:
-      return {"sampling interval", "ms", nullptr, "0 or less: every frame"};
+// "a, b, c": a list that goes on in a sentence.
+std::string Series(const std::vector<std::string_view>& names) {
+  if (names.empty()) return "";
+  std::string out(names.back());
+  for (size_t i = names.size() - 1; i-- > 0;) {
+    out = Say("check.list.and_head", {{"first", names[i]}, {"rest", out}});
   }
-  return {"value", nullptr, nullptr, nullptr};
-}
-
-// The kind in words, with `extra` inside its brackets: "delay, ms (750 by
-// default)".
-std::string Described(SettingKind kind, const std::string& extra) {
-  const KindWords w = WordsOf(kind);
-  std::string out = w.noun;
-  if (w.unit != nullptr) out.append(", ").append(w.unit);
-  if (w.range != nullptr) out.append(", ").append(w.range);
-  std::string inside = w.note != nullptr ? w.note : "";
-  if (!extra.empty()) inside += (inside.empty() ? "" : "; ") + extra;
-  if (!inside.empty()) out += " (" + inside + ")";
   return out;
 }
 
 std::string Name(const SettingRow& row) { return row.name; }
 
+// "Delay=400", "Delay=0,4": a key and a value, as written or to write.
+std::string Line(const SettingRow& row, std::string_view value) {
+  return Name(row) + "=" + std::string(value);
+}
+
 }  // namespace
 
-std::string KindMeaning(SettingKind kind) { return Described(kind, ""); }
+std::string Then(const std::string& first, const std::string& then) {
+  return Say("check.join.then", {{"first", first}, {"then", then}});
+}
+
+std::string KindMeaning(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Slot:
+      return Say("check.kind.slot");
+    case SettingKind::Keep:
+      return Say("check.kind.keep");
+    case SettingKind::Delay:
+      return Say("check.kind.delay");
+    case SettingKind::Interval:
+      return Say("check.kind.interval");
+  }
+  return {};
+}
 
 std::string WholeNumberFor(const SettingRow& row) {
-  return "write a whole number: the " +
-         Described(row.kind, "the default is " + Number(row.defaultValue));
+  const lang::Msg message = row.kind == SettingKind::Slot   ? lang::Msg("check.whole_number.slot")
+                            : row.kind == SettingKind::Keep ? lang::Msg("check.whole_number.keep")
+                            : row.kind == SettingKind::Delay
+                                ? lang::Msg("check.whole_number.delay")
+                                : lang::Msg("check.whole_number.interval");
+  return Say(message, {{"default", row.defaultValue}});
 }
 
 std::string BeforeFirstSection(std::string_view line,
                                const std::vector<std::string_view>& sections) {
-  return "'" + std::string(line) + "' comes before the first [section], so it is ignored" +
-         (sections.empty() ? "; remove it, or put it under the section it belongs to"
-                           : ": put it under " + List(sections, true));
+  if (sections.empty()) return Say("check.before_first_section.unknown_key", {{"line", line}});
+  return Say("check.before_first_section.known_key",
+             {{"line", line}, {"sections", List(sections, true)}});
 }
 
 std::string SettingAfterHeader(std::string_view after) {
-  return "the text after ']' is ignored: '" + std::string(after) +
-         "' is lost; put it on a line of its own below the header";
+  return Say("check.setting_after_header", {{"text", after}});
 }
 
 std::string TextAfterHeader(std::string_view after) {
-  return "the text after ']' ('" + std::string(after) +
-         "') is not read, which changes nothing; a note is clearer on a line of its own, "
-         "starting with ';'";
+  return Say("check.text_after_header", {{"text", after}});
 }
 
 std::string SectionAgain(std::string_view section, int64_t firstLine) {
-  return Bracketed(section) + " appears again (first on line " + Number(firstLine) +
-         "): only the first is read, so the keys below this one are ignored; move them into the "
-         "first";
+  return Say("check.section_again", {{"section", section}, {"first", firstLine}});
 }
 
 std::string UnknownSection(std::string_view name, const std::vector<std::string_view>& sections,
                            std::string_view nearest, int64_t nearestLine) {
-  std::string out = "unknown section [" + std::string(name) +
-                    "]: its keys are ignored (the module reads " + List(sections, true) + ")";
-  if (nearest.empty()) return out;
-  out += "; did you mean " + Bracketed(nearest) + "?";
-  if (nearestLine == 0) return out;
-  return out + " It is on line " + Number(nearestLine) +
-         " already, and only the first is read: move these keys into it";
+  const lang::Msg message = nearest.empty()    ? lang::Msg("check.unknown_section")
+                            : nearestLine == 0 ? lang::Msg("check.unknown_section.near")
+                                               : lang::Msg("check.unknown_section.near_read");
+  return Say(message, {{"name", name},
+                       {"sections", List(sections, true)},
+                       {"nearest", nearest},
+                       {"line", nearestLine}});
 }
 
 std::string HeaderWithoutBracket(std::string_view line, std::string_view stillIn,
                                  std::string_view whole, std::string_view fix) {
-  return "'" + std::string(line) +
-         "' lacks its closing ']', so it is no section header and the lines below " +
-         (stillIn.empty() ? std::string("still belong to no section it reads")
-                          : "still belong to " + Bracketed(stillIn)) +
-         (fix.empty() ? "; " + std::string(whole) + " would be no section the module reads either"
-                      : "; write " + std::string(fix));
-}
-
-std::string BelowBrokenHeader(int64_t headerLine) {
-  return " (the header on line " + Number(headerLine) + " lacks its ']')";
+  const lang::Msg message =
+      stillIn.empty() ? (fix.empty() ? lang::Msg("check.header_without_bracket.no_fix")
+                                     : lang::Msg("check.header_without_bracket.fix"))
+      : fix.empty()   ? lang::Msg("check.header_without_bracket.in_section_no_fix")
+                      : lang::Msg("check.header_without_bracket.in_section_fix");
+  return Say(message, {{"line", line}, {"section", stillIn}, {"whole", whole}, {"fix", fix}});
 }
 
 std::string KeyAgain(std::string_view key, std::string_view section, int64_t firstLine) {
-  return std::string(key) + " appears again in " + Bracketed(section) + " (first on line " +
-         Number(firstLine) + "): only the first is read; remove this line or change the first";
+  return Say("check.key_again", {{"key", key}, {"section", section}, {"first", firstLine}});
 }
 
 std::string ReadInWrongSection(std::string_view key, std::string_view section,
                                std::string_view meantSection, int64_t headerLine) {
-  return std::string(key) + " is read here as " + Bracketed(section) + "'s, not " +
-         Bracketed(meantSection) + "'s" + BelowBrokenHeader(headerLine);
+  return Say("check.read_in_wrong_section",
+             {{"key", key}, {"section", section}, {"meant", meantSection}, {"header", headerLine}});
 }
 
 std::string SignForEquals(std::string_view line, Sign sign, std::string_view key,
                           std::string_view section, const std::vector<std::string_view>& belongsIn,
                           std::string_view fix) {
-  std::string out = "'" + std::string(line) + "' ";
-  switch (sign) {
-    case Sign::Colon:
-      out += "uses ':' where the file needs '='";
-      break;
-    case Sign::FullWidthColon:
-      out += "uses a full-width '\uFF1A' where the file needs '='";
-      break;
-    case Sign::FullWidthEquals:
-      out += "uses a full-width '\uFF1D' where the file needs the ASCII '='";
-      break;
-    case Sign::Blank:
-      out += "has no '=' between " + std::string(key) + " and its value";
-      break;
-  }
-  out += ", so the module takes the whole line for a key it does not know and ignores it";
+  const lang::Msg what = sign == Sign::Colon             ? lang::Msg("check.sign.colon")
+                         : sign == Sign::FullWidthColon  ? lang::Msg("check.sign.full_width_colon")
+                         : sign == Sign::FullWidthEquals ? lang::Msg("check.sign.full_width_equals")
+                                                         : lang::Msg("check.sign.blank");
+  const std::string ignored = Say(what, {{"line", line}, {"key", key}});
   if (!belongsIn.empty()) {
-    return out + "; " + std::string(key) + " is not read in " + Bracketed(section) +
-           " either: it belongs in " + List(belongsIn, true);
+    return Then(ignored,
+                Say("check.sign.belongs_elsewhere",
+                    {{"key", key}, {"section", section}, {"sections", List(belongsIn, true)}}));
   }
-  if (fix.empty()) return out + "; write " + std::string(key) + "= and the value";
-  return out + "; write " + std::string(fix);
+  if (fix.empty()) return Then(ignored, Say("check.sign.write_key", {{"key", key}}));
+  return Then(ignored, Write(fix));
 }
 
 std::string KeyOfOtherSections(std::string_view key, std::string_view section,
                                const std::vector<std::string_view>& belongsIn,
                                int64_t brokenHeaderLine) {
-  return std::string(key) + " is not read in " + Bracketed(section) +
-         ", so it is ignored: it belongs in " + List(belongsIn, true) +
-         (brokenHeaderLine > 0 ? BelowBrokenHeader(brokenHeaderLine) : "");
+  return Say(brokenHeaderLine > 0 ? lang::Msg("check.key_of_other_sections.below_broken_header")
+                                  : lang::Msg("check.key_of_other_sections"),
+             {{"key", key},
+              {"section", section},
+              {"sections", List(belongsIn, true)},
+              {"header", brokenHeaderLine}});
 }
 
 std::string UnknownKey(std::string_view name, std::string_view section, std::string_view nearest,
                        int64_t nearestLine, std::string_view fix,
                        const std::vector<std::string_view>& keys) {
-  std::string out =
-      "unknown key '" + std::string(name) + "' in " + Bracketed(section) + " is ignored";
-  if (!nearest.empty()) {
-    out += "; did you mean " + std::string(nearest) + "?";
-    if (nearestLine != 0) {
-      return out + " It is on line " + Number(nearestLine) + " already, and only the first is read";
-    }
-    return out + (fix.empty() ? "" : " Write " + std::string(fix));
-  }
-  return out + "; the keys of " + Bracketed(section) + " are " + List(keys, false);
+  const lang::Msg message = nearest.empty()    ? lang::Msg("check.unknown_key")
+                            : nearestLine != 0 ? lang::Msg("check.unknown_key.near_read")
+                            : fix.empty()      ? lang::Msg("check.unknown_key.near")
+                                               : lang::Msg("check.unknown_key.near_fix");
+  return Say(message, {{"name", name},
+                       {"section", section},
+                       {"nearest", nearest},
+                       {"line", nearestLine},
+                       {"fix", fix},
+                       {"keys", List(keys, false)}});
 }
 
-std::string BytesNotUtf8() {
-  return "bytes that are not UTF-8 are shown by their number, as <0x82>: if the file was saved "
-         "in a code page, name it to see the characters typed (marovane-settings check "
-         "--codepage 932 for Japanese Shift-JIS, 1252 for Western European)";
-}
+std::string BytesNotUtf8() { return Say("check.bytes_not_utf8"); }
 
 std::string Utf8MarkHidesSection(std::string_view section) {
-  return "the file starts with a UTF-8 byte-order mark, which Windows reads as part of this "
-         "line: " +
-         Bracketed(section) +
-         " is then no header there, and on Windows the module reads none of its keys and runs "
-         "on the values it held (the defaults) instead (Wine skips the mark and reads them); "
-         "save the file as ANSI or as UTF-16 LE (in Notepad: Save As, Encoding)";
+  return Say("check.utf8_mark.hides_section", {{"section", section}});
 }
 
-std::string Utf8MarkOnLine1() {
-  return "the file starts with a UTF-8 byte-order mark, which Windows reads as part of line 1 "
-         "(Wine skips it); that changes nothing here, but a section header on line 1 would be "
-         "lost on Windows: save the file as ANSI or as UTF-16 LE (in Notepad: Save As, "
-         "Encoding)";
-}
+std::string Utf8MarkOnLine1() { return Say("check.utf8_mark.line_1"); }
 
 std::string NoValue(const SettingRow& row, bool hasEquals, int32_t held) {
-  return Name(row) + (hasEquals ? " has no value" : " has no '='") +
-         ", so it keeps the value it holds (" + Number(held) + "); " + WholeNumberFor(row);
+  return Then(Say(hasEquals ? lang::Msg("check.no_value") : lang::Msg("check.no_equals"),
+                  {{"key", row.name}, {"held", held}}),
+              WholeNumberFor(row));
 }
 
 std::string EqualsTooMany(const SettingRow& row, std::string_view written, int32_t reads,
                           std::string_view fix) {
-  return "one '=' too many: " + Name(row) + "=" + std::string(written) + " reads as " +
-         Number(reads) + ", as the value starts with '='; " +
-         (fix.empty() ? WholeNumberFor(row) : "write " + std::string(fix));
+  return Then(
+      Say("check.equals_too_many", {{"key", row.name}, {"written", written}, {"reads", reads}}),
+      fix.empty() ? WholeNumberFor(row) : Write(fix));
 }
 
 std::string NoNumber(const SettingRow& row, std::string_view written) {
-  return Name(row) + "=" + std::string(written) + " holds no number, so it reads as 0; " +
-         WholeNumberFor(row);
+  return Then(Say("check.no_number", {{"key", row.name}, {"written", written}}),
+              WholeNumberFor(row));
 }
 
 std::string Wrapped(const SettingRow& row, std::string_view number, int32_t reads) {
-  return std::string(number) + " does not fit in 32 bits, so " + Name(row) + " reads as " +
-         Number(reads) + "; write a number from -2147483648 to 2147483647";
+  return Say("check.wrapped", {{"number", number}, {"key", row.name}, {"reads", reads}});
 }
 
 std::string TooLarge(const SettingRow& row, std::string_view written, int32_t reads) {
   const bool time = row.kind == SettingKind::Delay || row.kind == SettingKind::Interval;
-  return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-         ", and what it means is more than the module can hold (at most 2147483647" +
-         (time ? " ms, about 24.8 days" : "") + "); " + WholeNumberFor(row);
+  return Then(Say(time ? lang::Msg("check.too_large.time") : lang::Msg("check.too_large"),
+                  {{"key", row.name}, {"written", written}, {"reads", reads}}),
+              WholeNumberFor(row));
 }
 
 std::string TextAfterNumber(const SettingRow& row, std::string_view written, int32_t reads,
                             bool readsClean) {
-  return "the text after the number is ignored: " + Name(row) + "=" + std::string(written) +
-         " reads as " + Number(reads) + "; " +
-         (readsClean ? "if " + Number(reads) + " is meant, write " + Name(row) + "=" +
-                           Number(reads) + ", else " + WholeNumberFor(row)
-                     : WholeNumberFor(row));
+  const std::string ignored =
+      Say("check.text_after_number", {{"key", row.name}, {"written", written}, {"reads", reads}});
+  if (!readsClean) return Then(ignored, WholeNumberFor(row));
+  return Then(ignored, Say("check.if_meant_else", {{"reads", reads},
+                                                   {"fix", Line(row, std::to_string(reads))},
+                                                   {"otherwise", WholeNumberFor(row)}}));
 }
+
+namespace {
+
+// Why a value reads otherwise than meant: the clause after "reads as N".
+std::string WhyMisread(const SettingRow& row, Misreading why, char16_t mark) {
+  const std::string sign = Shown(std::u16string(1, mark));
+  switch (why) {
+    case Misreading::UpperHex:
+      return Say("check.misread.upper_hex");
+    case Misreading::FullWidth:
+      return Say("check.misread.full_width");
+    case Misreading::LookAlike:
+      return Say("check.misread.look_alike", {{"letter", sign}});
+    case Misreading::Separator:
+      return Say(mark == u' '                   ? lang::Msg("check.misread.separator.space")
+                 : mark == u'\''                ? lang::Msg("check.misread.separator.apostrophe")
+                 : mark == u',' || mark == u'_' ? lang::Msg("check.misread.separator.sign")
+                 : mark == 0x2009               ? lang::Msg("check.misread.separator.thin_space")
+                                  : lang::Msg("check.misread.separator.no_break_space"),
+                 {{"sign", sign}});
+    case Misreading::DecimalComma:
+      return Say("check.misread.decimal_comma", {{"sign", sign}});
+    case Misreading::Fraction:
+      return Say("check.misread.fraction", {{"sign", sign}});
+    case Misreading::Exponent:
+      return Say("check.misread.exponent");
+    case Misreading::WideMark:
+      return Say("check.misread.wide_sign", {{"sign", sign}});
+    case Misreading::Unit:
+      return Say("check.misread.unit", {{"key", row.name}});
+  }
+  return {};
+}
+
+}  // namespace
 
 std::string Misread(const SettingRow& row, std::string_view written, int32_t reads, Misreading why,
                     char16_t mark, int64_t meant, Unit unit, Flaw flaw, std::string_view fix) {
-  const std::string head = Name(row) + "=" + std::string(written) + " reads as " + Number(reads);
-  const std::string notMeant = flaw == Flaw::NotWhole  ? ""
-                               : unit == Unit::Minutes ? ", not " + Seconds(meant / 60) + " min"
-                               : unit == Unit::Seconds ? ", not " + Seconds(meant) + " s"
-                                                       : ", not " + Number(meant);
-  const std::string separator = mark == u','    ? "','"
-                                : mark == u' '  ? "space"
-                                : mark == u'\'' ? "apostrophe"
-                                : mark == u'_'  ? "'_'"
-                                               : "no-break space " + Shown(std::u16string(1, mark));
-  std::string out;
-  switch (why) {
-    case Misreading::UpperHex:
-      out = head + notMeant + ": hexadecimal needs a lower-case x";
-      break;
-    case Misreading::FullWidth:
-      out = head + notMeant + ": its digits are full-width ones, which the module does not read";
-      break;
-    case Misreading::LookAlike:
-      out = head + notMeant + ": the letter " + Shown(std::u16string(1, mark)) +
-            " is no digit to the module, which stops reading there";
-      break;
-    case Misreading::Separator:
-      out = head + notMeant + ": reading stops at the " + separator;
-      break;
-    case Misreading::DecimalComma:
-      out = head + notMeant + ": the module reads whole numbers only and stops at the '" +
-            Shown(std::u16string(1, mark)) + "'";
-      break;
-    case Misreading::Fraction:
-      out = head + notMeant + ": the module reads whole numbers only and drops the part after '" +
-            Shown(std::u16string(1, mark)) + "'";
-      break;
-    case Misreading::Exponent:
-      out = head + notMeant + ": the module reads plain whole numbers only, without an exponent";
-      break;
-    case Misreading::WideMark:
-      out = head + notMeant + ": the full-width '" + Shown(std::u16string(1, mark)) +
-            "' is no sign the module reads";
-      break;
-    case Misreading::Unit:
-      out = head + " (milliseconds)" + notMeant + ": " + Name(row) + " is in milliseconds";
-      break;
-  }
+  const std::string said = unit == Unit::Minutes   ? Seconds(meant / 60) + " min"
+                           : unit == Unit::Seconds ? Seconds(meant) + " s"
+                                                   : std::to_string(meant);
+  const bool inMs = why == Misreading::Unit;
+  const lang::Msg head = flaw == Flaw::NotWhole ? (inMs ? lang::Msg("check.misread.unit_read")
+                                                        : lang::Msg("check.misread.read"))
+                                                : (inMs ? lang::Msg("check.misread.unit_not_meant")
+                                                        : lang::Msg("check.misread.not_meant"));
+  const std::string out = Because(
+      Say(head, {{"key", row.name}, {"written", written}, {"reads", reads}, {"meant", said}}),
+      WhyMisread(row, why, mark));
   switch (flaw) {
     case Flaw::None:
-      return out + "; write " + std::string(fix);
+      return Then(out, Write(fix));
     case Flaw::NegativeDelay:
-      return out + "; a negative delay acts like 0: write " + std::string(fix);
+      return Then(out, Say("check.flaw.negative_delay", {{"fix", fix}}));
     case Flaw::NoSlot:
-      return out + "; " + Number(meant) + " names no panel slot either (0 to 255): write the slot";
+      return Then(out, Say("check.flaw.no_slot", {{"meant", meant}}));
     case Flaw::ShorterThanFrame:
-      return out + "; " + Number(meant) + " ms is shorter than one frame (about " +
-             Number(kFramePeriod) + " ms): write 0 for none, or " + Number(kFramePeriod) +
-             " or more";
+      return Then(
+          out, Say("check.flaw.shorter_than_frame", {{"meant", meant}, {"frame", kFramePeriod}}));
     case Flaw::KeepsAll:
-      return out +
-             "; a negative count keeps every change, and the queue grows for as long as "
-             "the train runs: write a count of 0 or more";
+      return Then(out, Say("check.flaw.keeps_all"));
     case Flaw::NotWhole:
-      return out + "; " + WholeNumberFor(row);
+      return Then(out, WholeNumberFor(row));
   }
   return out;
 }
 
 std::string ReadAsMeant(const SettingRow& row, std::string_view written, int32_t reads, AsMeant why,
                         std::string_view fix) {
-  const std::string write = fix.empty() ? "" : "write " + std::string(fix);
+  const std::initializer_list<lang::Arg> args = {
+      {"key", row.name}, {"written", written}, {"reads", reads}, {"fix", fix}};
   switch (why) {
     case AsMeant::Unit:
-      return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-             ", as meant, but the unit is not written: " + Name(row) +
-             " is always in milliseconds" + (write.empty() ? "" : "; " + write);
-    case AsMeant::Point:
-      return Name(row) + "=" + std::string(written) + " reads as " + Number(reads) +
-             ", as meant, but the '.' is not needed" + (write.empty() ? "" : "; " + write);
+    case AsMeant::Point: {
+      const std::string said = Say(why == AsMeant::Unit ? lang::Msg("check.as_meant.unit")
+                                                        : lang::Msg("check.as_meant.point"),
+                                   args);
+      return fix.empty() ? said : Then(said, Write(fix));
+    }
     case AsMeant::Note:
     case AsMeant::Plain:
       break;
   }
-  return "the text after the number is part of the value (the file has no comments); " + Name(row) +
-         " reads as " + Number(reads) + " only because reading stops there; " +
-         (write.empty() ? "" : write + " and ") + "put the note on a line of its own";
+  return Say(fix.empty() ? lang::Msg("check.as_meant.note") : lang::Msg("check.as_meant.note_fix"),
+             args);
 }
 
 std::string ShorterThanFrame(const SettingRow& row, int32_t value, int32_t framePeriod) {
-  return Name(row) + " " + Number(value) + " is shorter than one frame (about " +
-         Number(framePeriod) + " ms): " + Name(row) + " is in milliseconds; for " + Number(value) +
-         " s write " + Name(row) + "=" + Number(int64_t{value} * 1000);
+  return Say("check.shorter_than_frame",
+             {{"key", row.name},
+              {"value", value},
+              {"frame", framePeriod},
+              {"fix", Line(row, std::to_string(int64_t{value} * 1000))}});
 }
 
 std::string ShorterThanFrameAsMeant(const SettingRow& row, int32_t value, int32_t framePeriod) {
-  return Name(row) + " " + Number(value) + " ms is shorter than one frame (about " +
-         Number(framePeriod) + " ms), and " + Name(row) +
-         " is always in milliseconds; write 0 for none, or " + Number(framePeriod) + " or more";
+  return Say("check.shorter_than_frame.as_meant",
+             {{"key", row.name}, {"value", value}, {"frame", framePeriod}});
 }
 
 std::string RelayHalfOff(std::string_view channel, const SettingRow& bad, int32_t badValue,
                          const SettingRow& good, int32_t goodValue) {
-  return "the " + std::string(channel) + " is off: " + Name(bad) + " " + Number(badValue) +
-         " names no panel slot (0 to 255) while " + Name(good) + " " + Number(goodValue) +
-         " does; write " + Name(bad) + "=N with the slot, or " + Name(good) +
-         "=999 to leave it off";
+  return Say("check.relay_half_off", {{"channel", channel},
+                                      {"bad", bad.name},
+                                      {"bad_value", badValue},
+                                      {"good", good.name},
+                                      {"good_value", goodValue}});
 }
 
 std::string SlotOutside(std::string_view channel, const SettingRow& slot, int32_t value) {
-  return Name(slot) + " " + Number(value) + " is outside 0 to 255, so the " + std::string(channel) +
-         " is off; write a slot from 0 to 255, or " + Name(slot) + "=999 to turn it off on purpose";
+  return Say(
+      "check.slot_outside",
+      {{"key", slot.name}, {"value", value}, {"channel", channel}, {"fix", Line(slot, "999")}});
 }
 
 std::string CopiesOntoItself(std::string_view channel, const SettingRow& output, int32_t slot) {
-  return "the " + std::string(channel) + " copies slot " + Number(slot) +
-         " onto itself: at every sampling it re-reads its own delayed output; give " +
-         Name(output) + " another slot unless that is what you want";
+  return Say("check.copies_onto_itself",
+             {{"channel", channel}, {"slot", slot}, {"key", output.name}});
 }
 
-// " (the first relay is off for now, because of line 3)".
-std::string OffBecause(std::string_view channel, int64_t line) {
-  if (line == 0) return "";
-  return " (the " + std::string(channel) + " is off for now, because of line " + Number(line) + ")";
+namespace {
+
+// The finding, and that the channel is off because of the line `line` (0:
+// it is on).
+std::string OffBecause(const std::string& finding, std::string_view channel, int64_t line) {
+  if (line == 0) return finding;
+  return Say("check.off_because", {{"finding", finding}, {"channel", channel}, {"line", line}});
 }
+
+}  // namespace
 
 std::string NegativeDelay(const SettingRow& delay, int32_t value, std::string_view channel,
                           int64_t offBecause) {
-  return Name(delay) + " " + Number(value) +
-         " is negative: it acts like 0 while the clock runs forward; write " + Name(delay) + "=0" +
-         OffBecause(channel, offBecause);
+  return OffBecause(Say("check.negative_delay",
+                        {{"key", delay.name}, {"value", value}, {"fix", Line(delay, "0")}}),
+                    channel, offBecause);
 }
 
 std::string IntervalLongerThanDelay(std::string_view channel, const SettingRow& interval,
                                     int32_t intervalValue, const SettingRow& delay,
                                     int32_t delayValue, int64_t step, int64_t lagMin,
                                     int64_t lagMax, bool advised, int64_t offBecause) {
-  return Name(interval) + " " + Number(intervalValue) + " is longer than " + Name(delay) + " " +
-         Number(delayValue) + ": the " + std::string(channel) + " updates only every " +
-         Number(step) + " ms, so a change shows " + Seconds(lagMin) + " to " + Seconds(lagMax) +
-         " s late, more from the steps than from the delay; a shorter " + Name(interval) +
-         " smooths it" +
-         (advised ? ": write " + Name(interval) + "=" + Number(delayValue) + " or less" : "") +
-         OffBecause(channel, offBecause);
+  return OffBecause(
+      Say(advised ? lang::Msg("check.interval_longer.advised") : lang::Msg("check.interval_longer"),
+          {{"interval", interval.name},
+           {"interval_value", intervalValue},
+           {"delay", delay.name},
+           {"delay_value", delayValue},
+           {"channel", channel},
+           {"step", step},
+           {"lag_min", Seconds(lagMin)},
+           {"lag_max", Seconds(lagMax)},
+           {"fix", Line(interval, std::to_string(delayValue))}}),
+      channel, offBecause);
 }
 
 std::string KeepsAll(std::string_view channel, const SettingRow& keep, int32_t value,
                      int32_t advised, int64_t offBecause) {
-  return Name(keep) + " " + Number(value) + " keeps every change: the " + std::string(channel) +
-         "'s queue grows for as long as the train runs; write " + Name(keep) + "=" +
-         Number(advised) + " to keep it short" + OffBecause(channel, offBecause);
+  return OffBecause(Say("check.keeps_all", {{"key", keep.name},
+                                            {"value", value},
+                                            {"channel", channel},
+                                            {"fix", Line(keep, std::to_string(advised))}}),
+                    channel, offBecause);
 }
 
 std::string SameOutputSlot(std::string_view first, std::string_view later, int32_t slot) {
-  return "the " + std::string(first) + " and the " + std::string(later) + " both write slot " +
-         Number(slot) + ": the " + std::string(later) +
-         "'s value wins every frame, since it runs later; give one of them another slot";
+  return Say("check.same_output_slot", {{"first", first}, {"later", later}, {"slot", slot}});
 }
 
 std::string EveryChannelOff(const std::vector<std::string_view>& notchSlots,
                             const std::vector<std::string_view>& relaySlots) {
-  return "every channel is off (no " + List(notchSlots, false, ", ") + " or " +
-         List(relaySlots, false) +
-         " pair names a panel slot, 0 to 255), so the module writes nothing on the panel; set "
-         "one to a slot to turn its channel on";
+  return Say("check.every_channel_off",
+             {{"notch_slots", Series(notchSlots)}, {"relay_slots", List(relaySlots, false)}});
 }
 
-std::string SlotName(int32_t slot) { return "slot " + Number(slot); }
+std::string SlotName(int32_t slot) { return Say("check.slot", {{"slot", slot}}); }
 
 std::string ChannelOn(std::string_view from, int32_t output, int64_t lagMin, int64_t lagMax,
                       int64_t step) {
-  return std::string(from) + " -> " + SlotName(output) + ": " +
-         (lagMin == lagMax ? Seconds(lagMin) : Seconds(lagMin) + "-" + Seconds(lagMax)) +
-         " s late, " +
-         (step == 0 ? std::string("updates every frame") : "updates every " + Number(step) + " ms");
+  const std::string lag =
+      lagMin == lagMax ? Seconds(lagMin) : Seconds(lagMin) + "-" + Seconds(lagMax);
+  return Say(step == 0 ? lang::Msg("check.channel_on.every_frame") : lang::Msg("check.channel_on"),
+             {{"from", from}, {"output", output}, {"lag", lag}, {"step", step}});
 }
 
 std::string ChannelOff(const std::vector<std::pair<std::string_view, int32_t>>& bad) {
-  auto one = [](const std::pair<std::string_view, int32_t>& b) {
-    return std::string(b.first) + " " + Number(b.second);
-  };
-  return "off: " +
-         (bad.size() == 2 ? one(bad[0]) + " and " + one(bad[1]) + " name"
-                          : one(bad[0]) + " names") +
-         " no panel slot (0 to 255)";
+  if (bad.size() == 2) {
+    return Say("check.channel_off.two", {{"key", bad[0].first},
+                                         {"value", bad[0].second},
+                                         {"other", bad[1].first},
+                                         {"other_value", bad[1].second}});
+  }
+  return Say("check.channel_off.one", {{"key", bad[0].first}, {"value", bad[0].second}});
 }
 
 }  // namespace explain::message

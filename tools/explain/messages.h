@@ -1,8 +1,9 @@
 // Every sentence the settings check and the settings report say to an
 // author, one function each, with the values it names as arguments: key and
 // section names come from the settings table, the author's own text comes
-// already shown (Shown). To say them in another language is to write these
-// bodies again. Pure; they allocate.
+// already shown (Shown). The words are the message tables' (tools/lang), in
+// the language lang::Say speaks; a finding of several clauses joins whole
+// clauses through the tables' own joins. Pure; they allocate.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,10 @@
 #include "tools/explain/meant_value.h"
 
 namespace explain::message {
+
+// Two whole clauses, the second following from the first: "A; B" in
+// English, two sentences in Japanese.
+std::string Then(const std::string& first, const std::string& then);
 
 // --- What each kind of setting holds -------------------------------------
 
@@ -46,8 +51,6 @@ std::string UnknownSection(std::string_view name, const std::vector<std::string_
 // module reads, else empty.
 std::string HeaderWithoutBracket(std::string_view line, std::string_view stillIn,
                                  std::string_view whole, std::string_view fix);
-// The note on a key line below a header that lacks its ']'.
-std::string BelowBrokenHeader(int64_t headerLine);
 std::string KeyAgain(std::string_view key, std::string_view section, int64_t firstLine);
 std::string ReadInWrongSection(std::string_view key, std::string_view section,
                                std::string_view meantSection, int64_t headerLine);
@@ -125,6 +128,7 @@ std::string ShorterThanFrame(const SettingRow& row, int32_t value, int32_t frame
 std::string ShorterThanFrameAsMeant(const SettingRow& row, int32_t value, int32_t framePeriod);
 
 // --- Channels --------------------------------------------------------------
+// `channel`, `first`, `later`: a channel's name as ChannelName says it.
 
 std::string RelayHalfOff(std::string_view channel, const SettingRow& bad, int32_t badValue,
                          const SettingRow& good, int32_t goodValue);
@@ -146,7 +150,8 @@ std::string SameOutputSlot(std::string_view first, std::string_view later, int32
 std::string EveryChannelOff(const std::vector<std::string_view>& notchSlots,
                             const std::vector<std::string_view>& relaySlots);
 
-// "power handle -> slot 7: 0.5-0.8 s late, updates every 300 ms".
+// "power handle -> slot 7: 0.5-0.8 s late, updates every 300 ms"; `from` is
+// a handle's name or SlotName.
 std::string ChannelOn(std::string_view from, int32_t output, int64_t lagMin, int64_t lagMax,
                       int64_t step);
 // "off: BrakeIndex 300 names no panel slot (0 to 255)"; `bad` holds the

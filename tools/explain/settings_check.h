@@ -17,7 +17,9 @@
 //
 // Pure: works on the file's bytes, fed piece by piece, and holds no more of
 // them than the line being read; at most 20 findings of a kind are listed,
-// then one that counts the rest. Allocates.
+// then one that counts the rest. The findings are worded in the language
+// lang::Say speaks (tools/lang); their `fix` lines are the same in every
+// language. Allocates.
 #pragma once
 
 #include <array>
@@ -95,12 +97,18 @@ CheckedFile CheckSettingsText(std::string_view bytes, const PluginSettings& befo
 int ExitStatusFor(const std::vector<Finding>& findings);
 
 // "file:line: warning: message", the way compilers say it ("note:",
-// "warning:", "error:").
+// "warning:", "error:"), the severity in the language lang::Say speaks.
 std::string FormatFinding(std::string_view file, const Finding& finding);
 
 // The channel `channel` names (a view of any record: its `index` counts),
-// as `s` runs it, in plain words: "slot 7 -> slot 40: 0.5-0.8 s late,
-// updates every 300 ms", or why it is off.
+// as `s` runs it, in plain words in the language lang::Say speaks: "slot 7
+// -> slot 40: 0.5-0.8 s late, updates every 300 ms", or why it is off.
 std::string DescribeChannel(const PluginSettings& s, const ChannelView& channel);
+
+// A channel's name as the sentences name it ("power notch", "first relay"),
+// and for a notch channel the handle it follows ("power handle"), in the
+// language lang::Say speaks.
+std::string ChannelName(const ChannelView& channel);
+std::string HandleName(const ChannelView& channel);
 
 }  // namespace explain

@@ -36,6 +36,13 @@
 //   differs between languages. Where English chooses between wordings (one
 //   or more, with a hint or without), make one message for each wording,
 //   named alike: "check.more_findings.one" and "check.more_findings.other".
+// - Clauses that several findings share (what to write, why a value reads
+//   so) are messages of their own, and a message of the table puts them
+//   together: check.join.then ("{first}; {then}", in Japanese two sentences
+//   in a row), check.join.because, check.list.* for "A, B and C". Terms said
+//   inside sentences (a channel's name, check.channel.*) are messages too.
+//   Such a value is words of the language, not of the file: in Japanese it
+//   takes no space beside a particle ("{channel}の").
 //
 // JAPANESE (japanese.h)
 // - Natural, concise Japanese, as a Japanese engineer writes for hobbyist
@@ -43,7 +50,11 @@
 //   "。" (a usage line or a single word, such as a severity, takes none).
 // - The terms authors use: 設定ファイル, ノッチ, 遅延, パネル, チャンネル,
 //   モジュール, セクション, キー, 値, 行 ("line 12" is "12 行目"), 既定値;
-//   a finding of the check is an 指摘, its severities エラー, 警告 and 備考.
+//   a finding of the check is an 指摘, its severities エラー, 警告 and 備考;
+//   the channels 力行ノッチ, ブレーキノッチ, 第 1 リレー and 第 2 リレー, a
+//   panel slot パネルのスロット ("slot 7" is "スロット 7"), a keep count
+//   保持数, the sampling interval サンプリング間隔, the power handle
+//   力行ハンドル.
 // - Keys, sections, file names, values, options and commands exactly as
 //   written, in ASCII: PowerIndex, [NotchValue], Marovane.ini, --force.
 // - Numbers and units as in English: ASCII digits, '.' for the decimal point;
@@ -106,22 +117,268 @@ inline constexpr Entry kEnglish[] = {
      "  --help               print this and exit\n"},
     {"stand.max_frames_not_positive", "--max-frames takes a positive number, not \"{value}\""},
 
-    // The settings check: the severities, then the findings.
+    // The settings check. A finding, its severities and the count of those
+    // not listed.
+    {"check.finding", "{where}: {severity}: {message}"},
     {"check.severity.error", "error"},
     {"check.severity.warning", "warning"},
     {"check.severity.note", "note"},
-    {"check.colon_for_equals",
-     "'{text}' uses ':' where the file needs '=', so the line is ignored; write {key}={value}"},
-    {"check.section_again",
-     "[{section}] appears again (first on line {first}): only the first is read, so the keys "
-     "below this one are ignored; move them into the first"},
-    {"check.seconds_for_milliseconds",
-     "{key}={written} reads as {read} (milliseconds), not {seconds} seconds: {key} is in "
-     "milliseconds; write {key}={milliseconds}"},
     {"check.more_findings.one",
      "1 more finding like the {shown} above, from this line on, is not listed"},
     {"check.more_findings.other",
      "{count} more findings like the {shown} above, from this line on, are not listed"},
+    // A finding of several clauses: each clause is a message of its own,
+    // joined by these. English joins them as one sentence, Japanese as
+    // sentences in a row; {then} follows from {first}, {why} explains {what}.
+    {"check.join.then", "{first}; {then}"},
+    {"check.join.because", "{what}: {why}"},
+    // Lists of names: "A, B and C" is and_head(A, and_pair(B, C)).
+    {"check.list.and_pair", "{first} and {second}"},
+    {"check.list.and_head", "{first}, {rest}"},
+    // What each kind of setting holds, as the key table says it, and what to
+    // write for a value the check cannot tell.
+    {"check.kind.slot", "panel slot, 0 to 255 (anything else: off)"},
+    {"check.kind.keep", "keep count (-1: keep all)"},
+    {"check.kind.delay", "delay, ms"},
+    {"check.kind.interval", "sampling interval, ms (0 or less: every frame)"},
+    {"check.whole_number.slot",
+     "write a whole number: the panel slot, 0 to 255 (anything else: off; the default is "
+     "{default})"},
+    {"check.whole_number.keep",
+     "write a whole number: the keep count (-1: keep all; the default is {default})"},
+    {"check.whole_number.delay", "write a whole number: the delay, ms (the default is {default})"},
+    {"check.whole_number.interval",
+     "write a whole number: the sampling interval, ms (0 or less: every frame; the default is "
+     "{default})"},
+    {"check.write", "write {fix}"},
+    // Lines.
+    {"check.before_first_section.unknown_key",
+     "'{line}' comes before the first [section], so it is ignored; remove it, or put it under "
+     "the section it belongs to"},
+    {"check.before_first_section.known_key",
+     "'{line}' comes before the first [section], so it is ignored: put it under {sections}"},
+    {"check.setting_after_header",
+     "the text after ']' is ignored: '{text}' is lost; put it on a line of its own below the "
+     "header"},
+    {"check.text_after_header",
+     "the text after ']' ('{text}') is not read, which changes nothing; a note is clearer on a "
+     "line of its own, starting with ';'"},
+    {"check.section_again",
+     "[{section}] appears again (first on line {first}): only the first is read, so the keys "
+     "below this one are ignored; move them into the first"},
+    {"check.unknown_section",
+     "unknown section [{name}]: its keys are ignored (the module reads {sections})"},
+    {"check.unknown_section.near",
+     "unknown section [{name}]: its keys are ignored (the module reads {sections}); did you mean "
+     "[{nearest}]?"},
+    {"check.unknown_section.near_read",
+     "unknown section [{name}]: its keys are ignored (the module reads {sections}); did you mean "
+     "[{nearest}]? It is on line {line} already, and only the first is read: move these keys "
+     "into it"},
+    {"check.header_without_bracket.fix",
+     "'{line}' lacks its closing ']', so it is no section header and the lines below still "
+     "belong to no section it reads; write {fix}"},
+    {"check.header_without_bracket.no_fix",
+     "'{line}' lacks its closing ']', so it is no section header and the lines below still "
+     "belong to no section it reads; {whole} would be no section the module reads either"},
+    {"check.header_without_bracket.in_section_fix",
+     "'{line}' lacks its closing ']', so it is no section header and the lines below still "
+     "belong to [{section}]; write {fix}"},
+    {"check.header_without_bracket.in_section_no_fix",
+     "'{line}' lacks its closing ']', so it is no section header and the lines below still "
+     "belong to [{section}]; {whole} would be no section the module reads either"},
+    {"check.key_again",
+     "{key} appears again in [{section}] (first on line {first}): only the first is read; remove "
+     "this line or change the first"},
+    {"check.read_in_wrong_section",
+     "{key} is read here as [{section}]'s, not [{meant}]'s (the header on line {header} lacks "
+     "its ']')"},
+    {"check.key_of_other_sections",
+     "{key} is not read in [{section}], so it is ignored: it belongs in {sections}"},
+    {"check.key_of_other_sections.below_broken_header",
+     "{key} is not read in [{section}], so it is ignored: it belongs in {sections} (the header "
+     "on line {header} lacks its ']')"},
+    // A key line with something else than '=' between key and value; then
+    // where the key belongs, or what to write.
+    {"check.sign.colon",
+     "'{line}' uses ':' where the file needs '=', so the module takes the whole line for a key "
+     "it does not know and ignores it"},
+    {"check.sign.full_width_colon",
+     "'{line}' uses a full-width '\uFF1A' where the file needs '=', so the module takes the "
+     "whole line for a key it does not know and ignores it"},
+    {"check.sign.full_width_equals",
+     "'{line}' uses a full-width '\uFF1D' where the file needs the ASCII '=', so the module takes "
+     "the whole line for a key it does not know and ignores it"},
+    {"check.sign.blank",
+     "'{line}' has no '=' between {key} and its value, so the module takes the whole line for a "
+     "key it does not know and ignores it"},
+    {"check.sign.belongs_elsewhere",
+     "{key} is not read in [{section}] either: it belongs in {sections}"},
+    {"check.sign.write_key", "write {key}= and the value"},
+    {"check.unknown_key",
+     "unknown key '{name}' in [{section}] is ignored; the keys of [{section}] are {keys}"},
+    {"check.unknown_key.near",
+     "unknown key '{name}' in [{section}] is ignored; did you mean {nearest}?"},
+    {"check.unknown_key.near_fix",
+     "unknown key '{name}' in [{section}] is ignored; did you mean {nearest}? Write {fix}"},
+    {"check.unknown_key.near_read",
+     "unknown key '{name}' in [{section}] is ignored; did you mean {nearest}? It is on line "
+     "{line} already, and only the first is read"},
+    {"check.bytes_not_utf8",
+     "bytes that are not UTF-8 are shown by their number, as <0x82>: if the file was saved in a "
+     "code page, name it to see the characters typed (marovane-settings check --codepage 932 "
+     "for Japanese Shift-JIS, 1252 for Western European)"},
+    {"check.utf8_mark.hides_section",
+     "the file starts with a UTF-8 byte-order mark, which Windows reads as part of this line: "
+     "[{section}] is then no header there, and on Windows the module reads none of its keys and "
+     "runs on the values it held (the defaults) instead (Wine skips the mark and reads them); "
+     "save the file as ANSI or as UTF-16 LE (in Notepad: Save As, Encoding)"},
+    {"check.utf8_mark.line_1",
+     "the file starts with a UTF-8 byte-order mark, which Windows reads as part of line 1 (Wine "
+     "skips it); that changes nothing here, but a section header on line 1 would be lost on "
+     "Windows: save the file as ANSI or as UTF-16 LE (in Notepad: Save As, Encoding)"},
+    // Values: what the module reads, then why, then what to write.
+    {"check.no_value", "{key} has no value, so it keeps the value it holds ({held})"},
+    {"check.no_equals", "{key} has no '=', so it keeps the value it holds ({held})"},
+    {"check.equals_too_many",
+     "one '=' too many: {key}={written} reads as {reads}, as the value starts with '='"},
+    {"check.no_number", "{key}={written} holds no number, so it reads as 0"},
+    {"check.wrapped",
+     "{number} does not fit in 32 bits, so {key} reads as {reads}; write a number from "
+     "-2147483648 to 2147483647"},
+    {"check.too_large",
+     "{key}={written} reads as {reads}, and what it means is more than the module can hold (at "
+     "most 2147483647)"},
+    {"check.too_large.time",
+     "{key}={written} reads as {reads}, and what it means is more than the module can hold (at "
+     "most 2147483647 ms, about 24.8 days)"},
+    {"check.text_after_number",
+     "the text after the number is ignored: {key}={written} reads as {reads}"},
+    {"check.if_meant_else", "if {reads} is meant, write {fix}, else {otherwise}"},
+    // {meant}: the value meant, with its unit where the author gave one ("0.4 s").
+    {"check.misread.not_meant", "{key}={written} reads as {reads}, not {meant}"},
+    {"check.misread.read", "{key}={written} reads as {reads}"},
+    {"check.misread.unit_not_meant",
+     "{key}={written} reads as {reads} (milliseconds), not {meant}"},
+    {"check.misread.unit_read", "{key}={written} reads as {reads} (milliseconds)"},
+    {"check.misread.upper_hex", "hexadecimal needs a lower-case x"},
+    {"check.misread.full_width", "its digits are full-width ones, which the module does not read"},
+    {"check.misread.look_alike",
+     "the letter {letter} is no digit to the module, which stops reading there"},
+    {"check.misread.separator.sign", "reading stops at the '{sign}'"},
+    {"check.misread.separator.space", "reading stops at the space"},
+    {"check.misread.separator.apostrophe", "reading stops at the apostrophe"},
+    {"check.misread.separator.no_break_space", "reading stops at the no-break space {sign}"},
+    {"check.misread.separator.thin_space", "reading stops at the thin space {sign}"},
+    {"check.misread.decimal_comma",
+     "the module reads whole numbers only and stops at the '{sign}'"},
+    {"check.misread.fraction",
+     "the module reads whole numbers only and drops the part after '{sign}'"},
+    {"check.misread.exponent", "the module reads plain whole numbers only, without an exponent"},
+    {"check.misread.wide_sign", "the full-width '{sign}' is no sign the module reads"},
+    {"check.misread.unit", "{key} is in milliseconds"},
+    {"check.flaw.negative_delay", "a negative delay acts like 0: write {fix}"},
+    {"check.flaw.no_slot", "{meant} names no panel slot either (0 to 255): write the slot"},
+    {"check.flaw.shorter_than_frame",
+     "{meant} ms is shorter than one frame (about {frame} ms): write 0 for none, or {frame} or "
+     "more"},
+    {"check.flaw.keeps_all",
+     "a negative count keeps every change, and the queue grows for as long as the train runs: "
+     "write a count of 0 or more"},
+    {"check.as_meant.unit",
+     "{key}={written} reads as {reads}, as meant, but the unit is not written: {key} is always "
+     "in milliseconds"},
+    {"check.as_meant.point",
+     "{key}={written} reads as {reads}, as meant, but the '.' is not needed"},
+    {"check.as_meant.note",
+     "the text after the number is part of the value (the file has no comments); {key} reads as "
+     "{reads} only because reading stops there; put the note on a line of its own"},
+    {"check.as_meant.note_fix",
+     "the text after the number is part of the value (the file has no comments); {key} reads as "
+     "{reads} only because reading stops there; write {fix} and put the note on a line of its "
+     "own"},
+    {"check.shorter_than_frame",
+     "{key} {value} is shorter than one frame (about {frame} ms): {key} is in milliseconds; for "
+     "{value} s write {fix}"},
+    {"check.shorter_than_frame.as_meant",
+     "{key} {value} ms is shorter than one frame (about {frame} ms), and {key} is always in "
+     "milliseconds; write 0 for none, or {frame} or more"},
+    // The channels: their names and sources, as the sentences below name
+    // them, and what each does.
+    {"check.channel.power_notch", "power notch"},
+    {"check.channel.brake_notch", "brake notch"},
+    {"check.channel.first_relay", "first relay"},
+    {"check.channel.second_relay", "second relay"},
+    {"check.handle.power", "power handle"},
+    {"check.handle.brake", "brake handle"},
+    {"check.slot", "slot {slot}"},
+    // {lag}: "0.5" or "0.5-0.8", seconds.
+    {"check.channel_on", "{from} -> slot {output}: {lag} s late, updates every {step} ms"},
+    {"check.channel_on.every_frame", "{from} -> slot {output}: {lag} s late, updates every frame"},
+    {"check.channel_off.one", "off: {key} {value} names no panel slot (0 to 255)"},
+    {"check.channel_off.two",
+     "off: {key} {value} and {other} {other_value} name no panel slot (0 to 255)"},
+    {"check.relay_half_off",
+     "the {channel} is off: {bad} {bad_value} names no panel slot (0 to 255) while {good} "
+     "{good_value} does; write {bad}=N with the slot, or {good}=999 to leave it off"},
+    {"check.slot_outside",
+     "{key} {value} is outside 0 to 255, so the {channel} is off; write a slot from 0 to 255, or "
+     "{fix} to turn it off on purpose"},
+    {"check.copies_onto_itself",
+     "the {channel} copies slot {slot} onto itself: at every sampling it re-reads its own "
+     "delayed output; give {key} another slot unless that is what you want"},
+    {"check.negative_delay",
+     "{key} {value} is negative: it acts like 0 while the clock runs forward; write {fix}"},
+    {"check.interval_longer",
+     "{interval} {interval_value} is longer than {delay} {delay_value}: the {channel} updates "
+     "only every {step} ms, so a change shows {lag_min} to {lag_max} s late, more from the steps "
+     "than from the delay; a shorter {interval} smooths it"},
+    {"check.interval_longer.advised",
+     "{interval} {interval_value} is longer than {delay} {delay_value}: the {channel} updates "
+     "only every {step} ms, so a change shows {lag_min} to {lag_max} s late, more from the steps "
+     "than from the delay; a shorter {interval} smooths it: write {fix} or less"},
+    {"check.keeps_all",
+     "{key} {value} keeps every change: the {channel}'s queue grows for as long as the train "
+     "runs; write {fix} to keep it short"},
+    {"check.off_because", "{finding} (the {channel} is off for now, because of line {line})"},
+    {"check.same_output_slot",
+     "the {first} and the {later} both write slot {slot}: the {later}'s value wins every frame, "
+     "since it runs later; give one of them another slot"},
+    {"check.every_channel_off",
+     "every channel is off (no {notch_slots} or {relay_slots} pair names a panel slot, 0 to "
+     "255), so the module writes nothing on the panel; set one to a slot to turn its channel on"},
+    // What the cab shows of a channel that steps back or skips (foresight.h):
+    // what the slot does, then when.
+    {"check.cab.value.back_one", "steps back to an older value for one frame"},
+    {"check.cab.value.back_many", "steps back to an older value for up to {frames} frames"},
+    {"check.cab.value.back_one_skips",
+     "steps back to an older value for one frame and skips values it never shows"},
+    {"check.cab.value.back_many_skips",
+     "steps back to an older value for up to {frames} frames and skips values it never shows"},
+    {"check.cab.value.skips", "skips values it never shows"},
+    {"check.cab.value.every", "{what}, about every {period} while slot {slot} keeps changing"},
+    {"check.cab.value.in_a_row",
+     "{what} when slot {slot}, after holding still, changes {count} times in a row, one sampling "
+     "({apart} ms) apart"},
+    {"check.cab.notch.back_one", "steps back to an older notch for one frame"},
+    {"check.cab.notch.back_many", "steps back to an older notch for up to {frames} frames"},
+    {"check.cab.notch.back_one_skips",
+     "steps back to an older notch for one frame and skips notches it never shows"},
+    {"check.cab.notch.back_many_skips",
+     "steps back to an older notch for up to {frames} frames and skips notches it never shows"},
+    {"check.cab.notch.skips", "skips notches it never shows"},
+    {"check.cab.notch.every", "{what}, about every {period} while the {handle} keeps moving"},
+    {"check.cab.notch.in_a_row",
+     "{what} when the {handle}, after resting, moves {count} times in a row, one sampling "
+     "({apart} ms) apart"},
+    {"check.step_back", "the {channel}'s slot {slot} {cab}"},
+    {"check.step_back.write", "write {fix}, or -1 to keep every change"},
+    {"check.step_back.write_all", "write {fix} to keep every change"},
+    {"check.step_back.add", "add {key} under [{section}]: {line}, or -1 to keep every change"},
+    {"check.step_back.add_all", "add {key} under [{section}]: {line} to keep every change"},
+    {"check.step_back.or_delay", "or, keeping {keep}, Delay {delay} does as well"},
+    {"check.step_back.or_interval", "or, keeping {keep}, Interval {interval} does as well"},
+    {"check.step_back.report", "slot {slot} {cab} ({fix} avoids it)"},
 };
 
 }  // namespace lang

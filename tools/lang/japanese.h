@@ -58,26 +58,283 @@ inline constexpr Entry kJapanese[] = {
     {"stand.max_frames_not_positive",
      "--max-frames には正の数を指定してください（「{value}」は使えません）。"},
 
-    // The settings check: the severities, then the findings.
+    // The settings check. A finding, its severities and the count of those
+    // not listed.
+    {"check.finding", "{where}: {severity}: {message}"},
     {"check.severity.error", "エラー"},
     {"check.severity.warning", "警告"},
     {"check.severity.note", "備考"},
-    {"check.colon_for_equals",
-     "「{text}」は '=' の代わりに ':' で区切られているため、この行は無視されます。"
-     "{key}={value} と書いてください。"},
-    {"check.section_again",
-     "[{section}] がもう一度出てきます（最初は {first} 行目）。読まれるのは最初の [{section}] "
-     "だけなので、この見出しより下のキーは無視されます。キーを最初の [{section}] に移してくだ"
-     "さい。"},
-    {"check.seconds_for_milliseconds",
-     "{key}={written} は {read}（ミリ秒）と読まれ、{seconds} 秒にはなりません。{key} の単位は"
-     "ミリ秒です。{key}={milliseconds} と書いてください。"},
     {"check.more_findings.one",
      "この行から先にも、上の {shown} 件と同じ種類の指摘があと 1 件ありますが、一覧には載せて"
      "いません。"},
     {"check.more_findings.other",
      "この行から先にも、上の {shown} 件と同じ種類の指摘があと {count} 件ありますが、一覧には"
      "載せていません。"},
+    // Clauses joined: each Japanese one is a sentence of its own.
+    {"check.join.then", "{first}{then}"},
+    {"check.join.because", "{what}{why}"},
+    // Lists of names.
+    {"check.list.and_pair", "{first} と {second}"},
+    {"check.list.and_head", "{first}、{rest}"},
+    // What each kind of setting holds, and what to write for a value the
+    // check cannot tell.
+    {"check.kind.slot", "パネルのスロット、0 から 255（それ以外: オフ）"},
+    {"check.kind.keep", "保持数（-1: すべて保持）"},
+    {"check.kind.delay", "遅延、ms"},
+    {"check.kind.interval", "サンプリング間隔、ms（0 以下: 毎フレーム）"},
+    {"check.whole_number.slot",
+     "パネルのスロットを 0 から 255 の整数で書いてください（それ以外はオフ。既定値は "
+     "{default}）。"},
+    {"check.whole_number.keep",
+     "保持数を整数で書いてください（-1 ですべて保持。既定値は {default}）。"},
+    {"check.whole_number.delay", "遅延を ms 単位の整数で書いてください（既定値は {default}）。"},
+    {"check.whole_number.interval",
+     "サンプリング間隔を ms 単位の整数で書いてください（0 以下で毎フレーム。既定値は "
+     "{default}）。"},
+    {"check.write", "{fix} と書いてください。"},
+    // Lines.
+    {"check.before_first_section.unknown_key",
+     "「{line}」は最初のセクションより前にあるため、無視されます。消すか、本来のセクションの下"
+     "に移してください。"},
+    {"check.before_first_section.known_key",
+     "「{line}」は最初のセクションより前にあるため、無視されます。このキーを読むセクション（"
+     "{sections}）の下に移してください。"},
+    {"check.setting_after_header",
+     "']' より後の文字は無視されるため、「{text}」は読まれません。見出しの下に、別の行として"
+     "書いてください。"},
+    {"check.text_after_header",
+     "']' より後の文字（「{text}」）は読まれませんが、動作には影響しません。メモは ';' で始ま"
+     "る別の行に書くとわかりやすくなります。"},
+    {"check.section_again",
+     "[{section}] がもう一度出てきます（最初は {first} 行目）。読まれるのは最初の [{section}] "
+     "だけなので、この見出しより下のキーは無視されます。キーを最初の [{section}] に移してくだ"
+     "さい。"},
+    {"check.unknown_section",
+     "不明なセクション [{name}] のキーは無視されます（モジュールが読むのは {sections} です）。"},
+    {"check.unknown_section.near",
+     "不明なセクション [{name}] のキーは無視されます（モジュールが読むのは {sections} です）。"
+     "[{nearest}] のつもりでしょうか。"},
+    {"check.unknown_section.near_read",
+     "不明なセクション [{name}] のキーは無視されます（モジュールが読むのは {sections} です）。"
+     "[{nearest}] のつもりでしょうか。[{nearest}] は {line} 行目にすでにあり、読まれるのは最初"
+     "のものだけです。これらのキーはそちらに移してください。"},
+    {"check.header_without_bracket.fix",
+     "「{line}」には閉じる ']' がないため、セクション見出しになりません。下の行は、モジュールが"
+     "読むどのセクションにも入らないままです。{fix} と書いてください。"},
+    {"check.header_without_bracket.no_fix",
+     "「{line}」には閉じる ']' がないため、セクション見出しになりません。下の行は、モジュールが"
+     "読むどのセクションにも入らないままです。{whole} と書いても、モジュールが読むセクションで"
+     "はありません。"},
+    {"check.header_without_bracket.in_section_fix",
+     "「{line}」には閉じる ']' がないため、セクション見出しになりません。下の行は [{section}] "
+     "に入ったままです。{fix} と書いてください。"},
+    {"check.header_without_bracket.in_section_no_fix",
+     "「{line}」には閉じる ']' がないため、セクション見出しになりません。下の行は [{section}] "
+     "に入ったままです。{whole} と書いても、モジュールが読むセクションではありません。"},
+    {"check.key_again",
+     "{key} が [{section}] にもう一度出てきます（最初は {first} 行目）。読まれるのは最初のもの"
+     "だけです。この行を消すか、最初の行を直してください。"},
+    {"check.read_in_wrong_section",
+     "{key} はここでは [{meant}] ではなく [{section}] のキーとして読まれます（{header} 行目の"
+     "見出しに ']' がありません）。"},
+    {"check.key_of_other_sections",
+     "{key} は [{section}] では読まれないため、無視されます。{sections} に書くキーです。"},
+    {"check.key_of_other_sections.below_broken_header",
+     "{key} は [{section}] では読まれないため、無視されます。{sections} に書くキーです（"
+     "{header} 行目の見出しに ']' がありません）。"},
+    // A key line with something else than '=' between key and value.
+    {"check.sign.colon",
+     "「{line}」は '=' の代わりに ':' を使っているため、モジュールは行全体を知らないキーとみな"
+     "して無視します。"},
+    {"check.sign.full_width_colon",
+     "「{line}」は '=' の代わりに全角の '\uFF1A' を使っているため、モジュールは行全体を知らな"
+     "いキーとみなして無視します。"},
+    {"check.sign.full_width_equals",
+     "「{line}」は半角の '=' の代わりに全角の '\uFF1D' を使っているため、モジュールは行全体を"
+     "知らないキーとみなして無視します。"},
+    {"check.sign.blank",
+     "「{line}」には {key} と値の間に '=' がないため、モジュールは行全体を知らないキーとみなし"
+     "て無視します。"},
+    {"check.sign.belongs_elsewhere",
+     "また、{key} は [{section}] では読まれません。{sections} に書くキーです。"},
+    {"check.sign.write_key", "{key}= に続けて値を書いてください。"},
+    {"check.unknown_key",
+     "[{section}] の不明なキー「{name}」は無視されます。[{section}] のキーは {keys} です。"},
+    {"check.unknown_key.near",
+     "[{section}] の不明なキー「{name}」は無視されます。{nearest} のつもりでしょうか。"},
+    {"check.unknown_key.near_fix",
+     "[{section}] の不明なキー「{name}」は無視されます。{nearest} のつもりなら、{fix} と書いて"
+     "ください。"},
+    {"check.unknown_key.near_read",
+     "[{section}] の不明なキー「{name}」は無視されます。{nearest} のつもりでしょうか。"
+     "{nearest} は {line} 行目にすでにあり、読まれるのは最初のものだけです。"},
+    {"check.bytes_not_utf8",
+     "UTF-8 でないバイトは、<0x82> のように番号で示しています。ファイルをコードページで保存し"
+     "た場合は、それを指定すると入力した文字で表示できます（日本語の Shift-JIS なら "
+     "marovane-settings check --codepage 932、西欧語なら 1252）。"},
+    {"check.utf8_mark.hides_section",
+     "ファイルが UTF-8 のバイト順マーク（BOM）で始まっていて、Windows はこれをこの行の一部と"
+     "して読みます。そのため [{section}] はここで見出しにならず、Windows ではモジュールがその"
+     "キーを一つも読まずに、それまでの値（既定値）で動きます（Wine は BOM を読み飛ばすので、キ"
+     "ーは読まれます）。ファイルを ANSI か UTF-16 LE で保存し直してください（メモ帳なら「名前"
+     "を付けて保存」の「文字コード」で選べます）。"},
+    {"check.utf8_mark.line_1",
+     "ファイルが UTF-8 のバイト順マーク（BOM）で始まっていて、Windows はこれを 1 行目の一部と"
+     "して読みます（Wine は読み飛ばします）。ここでは影響はありませんが、1 行目にセクション見"
+     "出しがあると、Windows ではそれが見出しになりません。ファイルを ANSI か UTF-16 LE で保存"
+     "し直してください（メモ帳なら「名前を付けて保存」の「文字コード」で選べます）。"},
+    // Values: what the module reads, then why, then what to write.
+    {"check.no_value", "{key} に値がないため、それまでの値（{held}）のままです。"},
+    {"check.no_equals", "{key} に '=' がないため、それまでの値（{held}）のままです。"},
+    {"check.equals_too_many",
+     "'=' が一つ多すぎます。値が '=' で始まるため、{key}={written} は {reads} と読まれます。"},
+    {"check.no_number", "{key}={written} には数がないため、0 と読まれます。"},
+    {"check.wrapped",
+     "{number} は 32 ビットに収まらないため、{key} は {reads} と読まれます。-2147483648 から "
+     "2147483647 までの数を書いてください。"},
+    {"check.too_large",
+     "{key}={written} は {reads} と読まれます。この値は、モジュールが扱える範囲（最大 "
+     "2147483647）を超えています。"},
+    {"check.too_large.time",
+     "{key}={written} は {reads} と読まれます。この値は、モジュールが扱える範囲（最大 "
+     "2147483647 ms、約 24.8 日）を超えています。"},
+    {"check.text_after_number",
+     "数の後の文字は無視されるため、{key}={written} は {reads} と読まれます。"},
+    {"check.if_meant_else",
+     "{reads} のつもりなら {fix} と書いてください。そうでなければ、{otherwise}"},
+    {"check.misread.not_meant", "{key}={written} は {reads} と読まれ、{meant} にはなりません。"},
+    {"check.misread.read", "{key}={written} は {reads} と読まれます。"},
+    {"check.misread.unit_not_meant",
+     "{key}={written} は {reads}（ミリ秒）と読まれ、{meant} にはなりません。"},
+    {"check.misread.unit_read", "{key}={written} は {reads}（ミリ秒）と読まれます。"},
+    {"check.misread.upper_hex", "16 進数の x は小文字で書く必要があります。"},
+    {"check.misread.full_width", "数字が全角で、モジュールは全角の数字を読みません。"},
+    {"check.misread.look_alike",
+     "英字の {letter} はモジュールにとって数字ではなく、そこで読むのをやめます。"},
+    {"check.misread.separator.sign", "'{sign}' で読むのをやめます。"},
+    {"check.misread.separator.space", "空白で読むのをやめます。"},
+    {"check.misread.separator.apostrophe", "アポストロフィ（'）で読むのをやめます。"},
+    {"check.misread.separator.no_break_space", "ノーブレークスペース {sign} で読むのをやめます。"},
+    {"check.misread.separator.thin_space", "細いスペース {sign} で読むのをやめます。"},
+    {"check.misread.decimal_comma", "モジュールは整数しか読まず、'{sign}' で読むのをやめます。"},
+    {"check.misread.fraction", "モジュールは整数しか読まず、'{sign}' より後を切り捨てます。"},
+    {"check.misread.exponent", "モジュールが読むのは指数のない整数だけです。"},
+    {"check.misread.wide_sign", "全角の '{sign}' は、モジュールが読む記号ではありません。"},
+    {"check.misread.unit", "{key} の単位はミリ秒です。"},
+    {"check.flaw.negative_delay", "負の遅延は 0 と同じです。{fix} と書いてください。"},
+    {"check.flaw.no_slot",
+     "{meant} もパネルのスロット（0 から 255）ではありません。スロットを書いてください。"},
+    {"check.flaw.shorter_than_frame",
+     "{meant} ms は 1 フレーム（約 {frame} ms）より短い値です。なしにするなら 0、そうでなけれ"
+     "ば {frame} 以上を書いてください。"},
+    {"check.flaw.keeps_all",
+     "負の数ではすべての変化を残すため、列車が走っている間、キューが伸び続けます。0 以上の数"
+     "を書いてください。"},
+    {"check.as_meant.unit",
+     "{key}={written} は意図どおり {reads} と読まれますが、単位は書く必要がありません。{key} "
+     "は常にミリ秒です。"},
+    {"check.as_meant.point",
+     "{key}={written} は意図どおり {reads} と読まれますが、'.' は要りません。"},
+    {"check.as_meant.note",
+     "数の後の文字も値の一部です（設定ファイルにコメントはありません）。{key} が {reads} と読ま"
+     "れるのは、そこで読むのが止まるからにすぎません。メモは別の行に書いてください。"},
+    {"check.as_meant.note_fix",
+     "数の後の文字も値の一部です（設定ファイルにコメントはありません）。{key} が {reads} と読ま"
+     "れるのは、そこで読むのが止まるからにすぎません。{fix} と書き、メモは別の行に書いてくだ"
+     "さい。"},
+    {"check.shorter_than_frame",
+     "{key} {value} は 1 フレーム（約 {frame} ms）より短い値です。{key} の単位はミリ秒です。"
+     "{value} s のつもりなら {fix} と書いてください。"},
+    {"check.shorter_than_frame.as_meant",
+     "{key} {value} ms は 1 フレーム（約 {frame} ms）より短い値です。{key} は常にミリ秒です。"
+     "なしにするなら 0、そうでなければ {frame} 以上を書いてください。"},
+    // The channels: their names and sources, written with no space before
+    // a particle ("{channel}の"), and what each does.
+    {"check.channel.power_notch", "力行ノッチ"},
+    {"check.channel.brake_notch", "ブレーキノッチ"},
+    {"check.channel.first_relay", "第 1 リレー"},
+    {"check.channel.second_relay", "第 2 リレー"},
+    {"check.handle.power", "力行ハンドル"},
+    {"check.handle.brake", "ブレーキハンドル"},
+    {"check.slot", "スロット {slot}"},
+    {"check.channel_on", "{from} → スロット {output}: {lag} s 遅れて表示、{step} ms ごとに更新"},
+    {"check.channel_on.every_frame",
+     "{from} → スロット {output}: {lag} s 遅れて表示、毎フレーム更新"},
+    {"check.channel_off.one",
+     "オフ: {key} {value} はパネルのスロット（0 から 255）を指していません"},
+    {"check.channel_off.two",
+     "オフ: {key} {value} と {other} {other_value} はパネルのスロット（0 から 255）を指していま"
+     "せん"},
+    {"check.relay_half_off",
+     "{channel}はオフです。{good} {good_value} はパネルのスロット（0 から 255）を指しています"
+     "が、{bad} {bad_value} は指していません。{bad}=N とスロットを書くか、オフのままにするなら "
+     "{good}=999 にしてください。"},
+    {"check.slot_outside",
+     "{key} {value} は 0 から 255 の範囲外なので、{channel}はオフです。0 から 255 のスロットを"
+     "書くか、わざとオフにするなら {fix} と書いてください。"},
+    {"check.copies_onto_itself",
+     "{channel}は、スロット {slot} の値を同じスロット {slot} に写します。サンプリングのたびに、"
+     "遅らせた自分の出力を読み直すことになります。そのつもりでなければ、{key} に別のスロットを指"
+     "定してください。"},
+    {"check.negative_delay",
+     "{key} {value} は負の値です。時刻が進んでいる間は 0 と同じに扱われます。{fix} と書いてくだ"
+     "さい。"},
+    {"check.interval_longer",
+     "{interval} {interval_value} は {delay} {delay_value} より長い値です。{channel}は {step} ms "
+     "ごとにしか更新されないため、変化は {lag_min} から {lag_max} s 遅れて表示され、その遅れは"
+     "遅延よりも更新の間隔から来ています。{interval} を短くすると滑らかになります。"},
+    {"check.interval_longer.advised",
+     "{interval} {interval_value} は {delay} {delay_value} より長い値です。{channel}は {step} ms "
+     "ごとにしか更新されないため、変化は {lag_min} から {lag_max} s 遅れて表示され、その遅れは"
+     "遅延よりも更新の間隔から来ています。{interval} を短くすると滑らかになります。{fix} と書く"
+     "か、それより短くしてください。"},
+    {"check.keeps_all",
+     "{key} {value} はすべての変化を残すため、列車が走っている間、{channel}のキューが伸び続け"
+     "ます。キューを短く保つには {fix} と書いてください。"},
+    {"check.off_because", "{finding}（{channel}は、今は {line} 行目のためにオフになっています）"},
+    {"check.same_output_slot",
+     "{first}と{later}が、どちらもスロット {slot} に書き込みます。{later}のほうが後に動くため、"
+     "毎フレーム{later}の値が残ります。どちらかに別のスロットを指定してください。"},
+    {"check.every_channel_off",
+     "すべてのチャンネルがオフです（{notch_slots}、{relay_slots} の組のどれも、パネルのスロッ"
+     "ト（0 から 255）を指していません）。そのため、モジュールはパネルに何も書きません。どれか"
+     "にスロットを指定すると、そのチャンネルがオンになります。"},
+    // What the cab shows of a channel that steps back or skips: {what} ends
+    // as a sentence does, without its "。".
+    {"check.cab.value.back_one", "1 フレームだけ古い値に戻ります"},
+    {"check.cab.value.back_many", "最大 {frames} フレームの間、古い値に戻ります"},
+    {"check.cab.value.back_one_skips",
+     "1 フレームだけ古い値に戻り、一部の値は表示されないまま飛ばされます"},
+    {"check.cab.value.back_many_skips",
+     "最大 {frames} フレームの間、古い値に戻り、一部の値は表示されないまま飛ばされます"},
+    {"check.cab.value.skips", "一部の値を表示しないまま飛ばします"},
+    {"check.cab.value.every", "スロット {slot} が変わり続けている間、約 {period} ごとに、{what}"},
+    {"check.cab.value.in_a_row",
+     "スロット {slot} がしばらく変わらずにいたあと、1 サンプリング（{apart} ms）おきに "
+     "{count} 回続けて変わると、{what}"},
+    {"check.cab.notch.back_one", "1 フレームだけ古いノッチに戻ります"},
+    {"check.cab.notch.back_many", "最大 {frames} フレームの間、古いノッチに戻ります"},
+    {"check.cab.notch.back_one_skips",
+     "1 フレームだけ古いノッチに戻り、一部のノッチは表示されないまま飛ばされます"},
+    {"check.cab.notch.back_many_skips",
+     "最大 {frames} フレームの間、古いノッチに戻り、一部のノッチは表示されないまま飛ばされます"},
+    {"check.cab.notch.skips", "一部のノッチを表示しないまま飛ばします"},
+    {"check.cab.notch.every", "{handle}が動き続けている間、約 {period} ごとに、{what}"},
+    {"check.cab.notch.in_a_row",
+     "{handle}をしばらく動かさずにおいたあと、1 サンプリング（{apart} ms）おきに {count} 回続け"
+     "て動かすと、{what}"},
+    {"check.step_back", "{channel}のスロット {slot} は、{cab}。"},
+    {"check.step_back.write", "{fix} と書いてください（すべての変化を残すなら -1）。"},
+    {"check.step_back.write_all", "すべての変化を残すには {fix} と書いてください。"},
+    {"check.step_back.add",
+     "[{section}] に {key} を加え、{line} としてください（すべての変化を残すなら -1）。"},
+    {"check.step_back.add_all",
+     "すべての変化を残すには、[{section}] に {key} を加え、{line} としてください。"},
+    {"check.step_back.or_delay",
+     "{keep} のままでも、Delay を {delay} にすれば同じように防げます。"},
+    {"check.step_back.or_interval",
+     "{keep} のままでも、Interval を {interval} にすれば同じように防げます。"},
+    {"check.step_back.report", "スロット {slot} は、{cab}（{fix} にすると起きません）。"},
 };
 
 }  // namespace lang

@@ -212,9 +212,10 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   std::printf("\n");
   size_t channel = 0;
   for (const ChannelView& c : DescribeChannels(settings)) {
-    std::printf("%s: %s%s%s\n", c.name, c.on ? "on, " : "",
-                explain::DescribeChannel(settings, c).c_str(),
-                explain::ForesightForReport(settings, channel++).c_str());
+    const std::string stepsBack = explain::ForesightForReport(settings, channel++);
+    std::printf("%s: %s%s%s%s\n", c.name, c.on ? "on, " : "",
+                explain::DescribeChannel(settings, c).c_str(), stepsBack.empty() ? "" : "; ",
+                stepsBack.c_str());
   }
   std::printf("\n");
   for (int i = 0; i < kSettingCount; ++i) {
