@@ -74,9 +74,11 @@ run 0 "" write --force existing.ini
 run 0 "^NotchValue/PowerIndex = 999$" dump existing.ini
 run 2 "cannot write nowhere/x.ini: its folder does not exist" write nowhere/x.ini
 # A file in a code page shows its characters as typed: in the one named, or
-# where a Japanese locale gives Shift-JIS (on Windows, the ANSI code page).
+# where a Japanese locale gives Shift-JIS (on Windows, the ANSI code page),
+# and then in Japanese, the locale's language.
 run 2 "sjis.ini:2: error: Delay=５００ reads as 0, not 500" check --codepage 932 sjis.ini
-LC_ALL=ja_JP.UTF-8 run 2 "sjis.ini:2: error: Delay=５００ reads as 0, not 500" check sjis.ini
+LC_ALL=ja_JP.UTF-8 run 2 "sjis.ini:2: エラー: Delay=５００ は 0 と読まれ、500 にはなりません。" check sjis.ini
+LC_ALL=ja_JP.UTF-8 run 2 "sjis.ini:2: error: Delay=５００ reads as 0, not 500" check --lang en sjis.ini
 run 2 "--codepage abc is no code page number; give one such as 932" check --codepage abc typo.ini
 run 2 "code page 99999 is not one this system can decode" report --codepage 99999 typo.ini
 run 2 "--codepage needs a code page number" check typo.ini --codepage
@@ -224,15 +226,30 @@ if [[ $moduleName == *.so ]]; then
   # However little memory there is, dump prints what the file holds or says
   # that memory ran out: never the defaults the module falls back on.
   { printf '[NotchValue]\r\nPowerIndex=42\r\n'; head -c 1000000 /dev/zero | tr '\0' '\n'; } > small.ini
+  # (Under a limit too low for the system's loader to start the program at
+  # all, exit 127, the tool says nothing: such a limit is passed over, but
+  # the limits must show both ends.)
   if [[ -z ${ASAN_OPTIONS:-}${TSAN_OPTIONS:-} ]]; then
-    for limit in 6000 7000 8000 9000 10000 12000 16000; do
+    read_all=0 ran_out=0
+    for limit in 6000 6500 7000 8000 9000 10000 12000 16000; do
       out=$(ulimit -v $limit && "$tool" dump small.ini 2>&1)
       status=$?
-      if ! { ((status == 0)) && grep -q "^NotchValue/PowerIndex = 42$" <<<"$out"; } &&
-         ! { ((status == 2)) && grep -q "out of memory" <<<"$out"; }; then
+      if ((status == 0)) && grep -q "^NotchValue/PowerIndex = 42$" <<<"$out"; then
+        read_all=$((read_all + 1))
+      elif ((status == 2)) && grep -q "out of memory" <<<"$out"; then
+        ran_out=$((ran_out + 1))
+      elif ! ((status == 127 && read_all + ran_out == 0)); then
         echo "FAILED: dump under $limit KB: exit $status: $(head -c 200 <<<"$out")"; failed=$((failed + 1))
       fi
     done
+    # In the author's language too, memory as short as it gets.
+    out=$(ulimit -v 6500 && "$tool" dump --lang ja small.ini 2>&1)
+    status=$?
+    ((status == 0 || status == 127)) ||
+      grep -q "^marovane-settings: メモリーが足りません。" <<<"$out" ||
+      { echo "FAILED: dump --lang ja under 6500 KB: exit $status: $(head -c 200 <<<"$out")"; failed=$((failed + 1)); }
+    ((read_all > 0 && ran_out > 0)) ||
+      { echo "FAILED: of the limits, $read_all let dump read the file and $ran_out ran out of memory: both should"; failed=$((failed + 1)); }
   fi
   rm -f small.ini
 fi
@@ -240,6 +257,29 @@ fi
 run 0 "^usage: marovane-settings check" --help
 run 2 "usage: marovane-settings check" check
 run 2 "usage: marovane-settings check" frobnicate
+
+# The language of the messages: the system's, else --lang CODE or
+# --lang=CODE anywhere on any command line. Names, keys, sections and
+# values stay as the file and the module have them.
+run 0 "^使い方: marovane-settings check \[--quiet\] \[--codepage N\] PATH" --lang ja --help
+run 0 "^使い方: marovane-settings check" --help --lang=ja
+LC_ALL=ja_JP.UTF-8 run 0 "^使い方: marovane-settings check" --help
+LC_ALL=ja_JP.UTF-8 run 0 "^usage: marovane-settings check" --help --lang en
+run 2 "^typo.ini:2: エラー: \[NotchValue\] の不明なキー「PowerIndx」は無視されます。PowerIndex のつもりなら、PowerIndex=33 と書いてください。$" check --lang ja typo.ini
+run 2 "" check --quiet --lang ja typo.ini
+run 0 "^力行ノッチ: オン、力行ハンドル → スロット 33: 0.1-0.15 s 遅れて表示、50 ms ごとに更新$" report --lang ja .
+run 0 "^NotchValue/PowerIndex = 33    （${moduleName%.*}.ini:2）$" report "$moduleName" --lang ja
+run 0 "^NotchValue/Interval = 50$" dump --lang=ja "${moduleName%.*}.ini"
+run 2 "^marovane-settings: existing.ini はすでにあります。write はファイルを置き換えません。" write --lang ja existing.ini
+run 0 "^\| # \| セクション \| キー（モジュールが書く形） \| 内容 \| 既定値 \|$" table --lang ja
+run 0 "^\| 5 \| \`NotchValue\` \| \`Delay            \` \| 遅延、ms \| 750 \|$" table --lang ja
+run 0 "^\| 5 \| \`NotchValue\` \| \`Delay            \` \| delay, ms \| 750 \|$" table --lang ja --lang en
+run 2 "^使い方: marovane-settings check" --lang ja frobnicate
+run 2 "^marovane-settings: --codepage abc はコードページの番号ではありません。" check --codepage abc --lang ja typo.ini
+run 2 "^marovane-settings: missing.ini はありません。" check --lang ja missing.ini
+run 2 "^marovane-settings: unknown language \"de\" for --lang: give one of en \(English\), ja \(日本語\)$" check --lang de typo.ini
+LC_ALL=ja_JP.UTF-8 run 2 "^marovane-settings: --lang に指定された「de」という言語はありません。" check --lang de typo.ini
+run 2 "^marovane-settings: --lang needs a language" check typo.ini --lang
 
 ((failed == 0)) && echo "marovane-settings behaved in every case"
 ((failed == 0))

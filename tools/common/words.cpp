@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <span>
 
 #include "tools/common/file_limits.h"
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 
 namespace tools {
 
@@ -23,14 +25,28 @@ std::u16string Units(std::string_view bytes) {
 
 const char* g_tool = "";
 
+// A message of no placeholders, as its table holds it: no allocation.
+const char* Text(lang::Msg message) noexcept {
+  const std::span<const lang::Entry> entries = lang::Current().entries;
+  return message.index() < entries.size() ? entries[message.index()].text
+                                          : lang::kEnglish[message.index()].text;
+}
+
+// "TOOL: WORDS" on standard error, put together without allocating (cut
+// short past the buffer, as no message of these is that long).
+void SayWithoutMemory(const char* tool, lang::Msg message) noexcept {
+  char line[2048];
+  std::snprintf(line, sizeof line, "%s: %s\n", tool, Text(message));
+  try {
+    if (lang::Err(line)) return;
+  } catch (...) {
+  }
+  std::fputs(line, stderr);
+}
+
 [[noreturn]] void Terminated() noexcept {
-  // No allocation from here on: memory may have run out.
-  std::fputs(g_tool, stderr);
-  std::fputs(std::current_exception() == nullptr
-                 ? ": out of memory; close other programs and try again\n"
-                 : ": stopped by an error it could not report; try again, and if it stays, "
-                   "report it with the command you ran\n",
-             stderr);
+  SayWithoutMemory(g_tool, std::current_exception() == nullptr ? lang::Msg("tool.out_of_memory")
+                                                               : lang::Msg("tool.stopped"));
   std::_Exit(2);
 }
 
@@ -40,6 +56,8 @@ void SayWhyWhenTerminated(const char* tool) noexcept {
   g_tool = tool;
   std::set_terminate(&Terminated);
 }
+
+void SayOutOfMemory(const char* tool) noexcept { SayWithoutMemory(tool, "tool.out_of_memory"); }
 
 std::string Echo(std::string_view text, size_t most) {
   // No character takes more than four bytes: what lies past these is cut.
@@ -56,8 +74,7 @@ std::string ShownPath(std::string_view utf8) {
 }
 
 std::string LargerThanAnySettingsFile() {
-  return "larger than " + std::to_string(tools::kLargestSettingsFile >> 20) +
-         " MiB, larger than any settings file";
+  return lang::Say("tool.larger_than_any_settings_file", {{"mib", kLargestSettingsFile >> 20}});
 }
 
 }  // namespace tools

@@ -21,13 +21,22 @@ std::string Echo(std::string_view text, size_t most = 60);
 // characters and bytes that are not UTF-8 shown by their number.
 std::string ShownPath(std::string_view utf8);
 
-// "larger than 1 MiB, larger than any settings file", for "FILE is ...".
+// "larger than 1 MiB, larger than any settings file", for "FILE is ...", in
+// the language of the messages (tools/lang).
 std::string LargerThanAnySettingsFile();
 
 // Makes a tool that is stopped by the C++ runtime (std::terminate) say why
-// in words and exit 2, instead of aborting with the runtime's own words. The
-// usual cause is memory so short that not even the exception that says so
-// can be made. `tool` must live as long as the program. Does not allocate.
+// in words, in the language of the messages, and exit 2, instead of
+// aborting with the runtime's own words. The usual cause is memory so short
+// that not even the exception that says so can be made. `tool` must live as
+// long as the program. Does not allocate.
 void SayWhyWhenTerminated(const char* tool) noexcept;
+
+// "TOOL: out of memory; close other programs and try again" on standard
+// error, in the language of the messages. The words are the table's own
+// text; they are shown through lang::Err, which may allocate on Windows
+// (to show them on a console), and where that runs out of memory too, as
+// their UTF-8 bytes.
+void SayOutOfMemory(const char* tool) noexcept;
 
 }  // namespace tools

@@ -78,13 +78,20 @@ inline constexpr Entry kEnglish[] = {
     {"lang.unknown", "unknown language \"{value}\" for --lang: give one of {choices}"},
     {"lang.no_value", "--lang needs a language: give one of {choices}"},
 
+    // What every tool may say.
+    {"tool.out_of_memory", "out of memory; close other programs and try again"},
+    {"tool.stopped",
+     "stopped by an error it could not report; try again, and if it stays, report it with the "
+     "command you ran"},
+    {"tool.larger_than_any_settings_file", "larger than {mib} MiB, larger than any settings file"},
+
     // marovane-settings.
     {"settings.usage",
-     "usage: marovane-settings check [--quiet] PATH\n"
+     "usage: marovane-settings check [--quiet] [--codepage N] PATH\n"
      "           every mistake in a settings file, as FILE:LINE: error|warning|note: what the\n"
      "           module does instead and what to write; exit status 0 clean (notes only), 1\n"
      "           warnings, 2 errors or a file it cannot read\n"
-     "       marovane-settings report PATH [CURRENT_FOLDER]\n"
+     "       marovane-settings report [--codepage N] PATH [CURRENT_FOLDER]\n"
      "           what each channel does and where each value comes from; CURRENT_FOLDER is the\n"
      "           simulator's current folder, whose Marovane.ini is read first\n"
      "       marovane-settings dump FILE...\n"
@@ -96,8 +103,136 @@ inline constexpr Entry kEnglish[] = {
      "       marovane-settings --help\n"
      "           this text\n"
      "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n"
+     "--codepage N shows the text of a file saved in code page N (932 Japanese Shift-JIS,\n"
+     "1252 Western European...) as typed; a file in UTF-8 or UTF-16 needs none. Named none,\n"
+     "the tool takes Windows' ANSI code page, or elsewhere that of a Japanese, Chinese or\n"
+     "Korean locale.\n"
      "Any command takes --lang CODE, the language of the messages: {languages} (else the "
      "system's).\n"},
+    {"settings.unknown_option",
+     "unknown option {option} (a file whose name starts with '-' follows \"--\")"},
+    {"settings.codepage.no_value", "--codepage needs a code page number, such as 932"},
+    {"settings.codepage.not_a_number",
+     "--codepage {value} is no code page number; give one such as 932 (Japanese Shift-JIS) or "
+     "1252 (Western European)"},
+    {"settings.codepage.unknown",
+     "code page {value} is not one this system can decode; give another, such as 932 (Japanese "
+     "Shift-JIS) or 1252 (Western European)"},
+    // What a path names.
+    {"settings.path.folder_without_module",
+     "{path} holds no Marovane.dll or Marovane.ini: give the path of the module (a renamed DLL "
+     "reads the .ini of its own name)"},
+    {"settings.path.folder_of_modules",
+     "{path} holds no Marovane.dll or Marovane.ini and more than one module with a settings "
+     "file: give the path of the module (a renamed DLL reads the .ini of its own name)"},
+    {"settings.path.not_a_target",
+     "{path} is not a vehicle folder, a module (.dll) or a settings file (.ini): give one of "
+     "those"},
+    {"settings.path.no_such_module",
+     "{path}: no such module; check the path (the module is the DLL the train loads, and its "
+     "settings file lies beside it)"},
+    {"settings.path.missing",
+     "{file} does not exist; the module creates it with its defaults when it loads, and "
+     "`marovane-settings write {file}` creates it now"},
+    {"settings.path.dangling_link",
+     "{file} is a symbolic link that leads nowhere (to a missing file, or round in a loop), so "
+     "the module reads nothing from it; remove it and give the module a settings file"},
+    {"settings.path.folder",
+     "{file} is a folder, so the module reads nothing from it; remove it and give the module a "
+     "settings file"},
+    {"settings.path.not_regular",
+     "{file} is not a regular file (a pipe, a device or a socket), so the module reads nothing "
+     "from it; remove it and give the module a settings file"},
+    // Reading a file as the module reads it.
+    {"settings.read.cannot", "cannot read {file}: {why}; check that it is a file you may read"},
+    {"settings.read.changed",
+     "{file} changed while it was checked, {tries} times over (is it being saved again and "
+     "again?); check it again once it is saved"},
+    {"settings.read.module_read_nothing",
+     "the module's own reading of {file} gave nothing, though the check reads settings in it: "
+     "either this tool ran out of memory (close other programs and try again), or the system's "
+     "profile functions cannot read a file at this path (a folder or file name that ends in a "
+     "dot or a space, say), and the module would run on the values it held before"},
+    {"settings.read.not_cross_checked",
+     "the file is larger than {mib} MiB, larger than any settings file, so the check did not "
+     "also read it with the system's own profile functions"},
+    {"settings.read.otherwise",
+     "the system's profile functions read {key} as {theirs}, not {mine} as written (they read at "
+     "most a few dozen characters of a value), and the module runs on {theirs}; write "
+     "{key}={mine}, the number alone"},
+    // report: the files read, each channel, each value and where it comes from.
+    {"settings.report.current_file",
+     "current folder's file: {file} (read first; the module's file wins key by key)"},
+    {"settings.report.current_none",
+     "current folder's file: none ({folder} holds no Marovane.ini)"},
+    {"settings.report.current_not_given",
+     "current folder's file: not considered (give the simulator's current folder as a second "
+     "argument: a Marovane.ini there is read first)"},
+    {"settings.report.current_not_a_folder",
+     "{folder} is not a folder: give the simulator's current folder"},
+    {"settings.report.settings_file", "settings file: {file}"},
+    {"settings.report.settings_file_missing",
+     "settings file: {file} (missing: the module creates it with these values when it loads)"},
+    {"settings.report.channel_off", "{channel}: {description}"},
+    {"settings.report.channel_on", "{channel}: on, {description}"},
+    {"settings.report.channel_steps_back", "{channel}: on, {description}; {steps_back}"},
+    {"settings.report.value_default", "{section}/{key} = {value}    (default)"},
+    {"settings.report.value_from", "{section}/{key} = {value}    ({where})"},
+    // table: the head of the Markdown key table (its rows are the settings').
+    {"settings.table.head",
+     "| # | Section | Key, as the module writes it | What it is | Default |\n"
+     "|---|---|---|---|---|"},
+    // write: a new file of the defaults.
+    {"settings.write.exists",
+     "{file} exists, and write never replaces a file; pass --force to replace it with the "
+     "defaults"},
+    {"settings.write.names_a_folder",
+     "cannot write {file}: a path that ends in a separator names a folder, and write writes a "
+     "file; give the file's name"},
+    {"settings.write.no_folder", "cannot write {file}: its folder does not exist"},
+    {"settings.write.not_a_folder", "cannot write {file}: {folder} is a file, not a folder"},
+    {"settings.write.replaces_only.dangling_link",
+     "{file} is a symbolic link that leads nowhere (to a missing file, or round in a loop); "
+     "write --force replaces only a settings file (a regular file), and nothing else: remove "
+     "what is there first, or give another name"},
+    {"settings.write.replaces_only.folder",
+     "{file} is a folder; write --force replaces only a settings file (a regular file), and "
+     "nothing else: remove what is there first, or give another name"},
+    {"settings.write.replaces_only.not_regular",
+     "{file} is not a regular file (a pipe, a device or a socket); write --force replaces only a "
+     "settings file (a regular file), and nothing else: remove what is there first, or give "
+     "another name"},
+    {"settings.write.is_a_link",
+     "{file} is a symbolic link; write --force never writes through a link: give the path of the "
+     "file it leads to, or remove the link"},
+    {"settings.write.read_only",
+     "{file} is read-only; write --force does not replace a file made read-only: make it "
+     "writable first"},
+    {"settings.write.changed_meanwhile",
+     "{file} was replaced by something else while write was at work, and that was left as it "
+     "is; nothing was written: look at what is there, then run write again"},
+    {"settings.write.cannot_replace", "cannot replace {file}: {why}"},
+    {"settings.write.cannot_create", "cannot create {file}: {why}"},
+    {"settings.write.not_read_back", "{file} was written but does not read back as the defaults"},
+    // Why a file cannot be created, after "cannot create FILE: ".
+    {"settings.write.name_too_long",
+     "its name of {bytes} bytes is too long for the file beside it that the module writes first "
+     "(a hidden name a dozen bytes or so longer, which this system does not allow): give a "
+     "shorter name"},
+    {"settings.write.disk_full", "the disk is full; free some space and try again"},
+    {"settings.write.not_writable", "{why}; check that the folder may be written"},
+    {"settings.write.unknown", "the settings could not be written there"},
+    {"settings.write.path_not_utf8", "the path is not UTF-8"},
+    // What write --force could not keep of the file it replaced.
+    {"settings.write.note", "marovane-settings: note: {note}"},
+    {"settings.write.owner_lost",
+     "{file} was another user's: it is now yours, as only the system's administrator may give a "
+     "file to another user"},
+    {"settings.write.group_lost",
+     "{file} belonged to a group you are not in: it now belongs to your group"},
+    {"settings.write.set_id_dropped",
+     "{file} had a set-user-ID or set-group-ID bit, which a settings file never needs: the new "
+     "file has neither"},
 
     // The stand.
     {"stand.usage",

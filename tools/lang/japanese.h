@@ -14,14 +14,22 @@ inline constexpr Entry kJapanese[] = {
      "さい。"},
     {"lang.no_value", "--lang の後に言語を指定してください（{choices} のどれか）。"},
 
+    // What every tool may say.
+    {"tool.out_of_memory",
+     "メモリーが足りません。ほかのプログラムを閉じてから、もう一度試してください。"},
+    {"tool.stopped",
+     "報告できないエラーで止まりました。もう一度試してください。それでも止まるときは、実行した"
+     "コマンドを添えて報告してください。"},
+    {"tool.larger_than_any_settings_file", "{mib} MiB を超えていて、どの設定ファイルよりも大きい"},
+
     // marovane-settings.
     {"settings.usage",
-     "使い方: marovane-settings check [--quiet] PATH\n"
+     "使い方: marovane-settings check [--quiet] [--codepage N] PATH\n"
      "            設定ファイルの誤りをすべて FILE:LINE: エラー|警告|備考: の形で示し、\n"
      "            モジュールが代わりにどう動くかと、どう書けばよいかを添えます。\n"
      "            終了コードは 0 が問題なし（備考のみ）、1 が警告あり、2 がエラーあり\n"
      "            またはファイルを読めないときです\n"
-     "        marovane-settings report PATH [CURRENT_FOLDER]\n"
+     "        marovane-settings report [--codepage N] PATH [CURRENT_FOLDER]\n"
      "            各チャンネルの動きと、各値がどこから来たかを示します。CURRENT_FOLDER\n"
      "            はシミュレーターのカレントフォルダーで、そこの Marovane.ini を先に\n"
      "            読みます\n"
@@ -36,8 +44,148 @@ inline constexpr Entry kJapanese[] = {
      "            この説明を表示します\n"
      "PATH には車両フォルダー、モジュール (Marovane.dll)、またはその設定ファイル\n"
      "(Marovane.ini) を指定します。\n"
+     "--codepage N を付けると、コードページ N（日本語の Shift-JIS は 932、西欧語は 1252\n"
+     "など）で保存されたファイルの文字を、入力したとおりに表示します。UTF-8 や UTF-16 の\n"
+     "ファイルには要りません。指定しなければ、Windows では ANSI コードページを使い、それ以外\n"
+     "では日本語・中国語・韓国語のロケールならその言語のコードページを使います。\n"
      "どのコマンドでも、--lang CODE でメッセージの言語を {languages} から選べます\n"
      "（指定しなければシステムの言語です）。\n"},
+    {"settings.unknown_option",
+     "{option} というオプションはありません（名前が '-' で始まるファイルは \"--\" の後に書いて"
+     "ください）。"},
+    {"settings.codepage.no_value",
+     "--codepage の後にコードページの番号を指定してください（932 など）。"},
+    {"settings.codepage.not_a_number",
+     "--codepage {value} はコードページの番号ではありません。932（日本語の Shift-JIS）や 1252"
+     "（西欧語）のように指定してください。"},
+    {"settings.codepage.unknown",
+     "コードページ {value} は、このシステムでは読めません。932（日本語の Shift-JIS）や 1252"
+     "（西欧語）など、別のものを指定してください。"},
+    // What a path names.
+    {"settings.path.folder_without_module",
+     "{path} には Marovane.dll も Marovane.ini もありません。モジュールのパスを指定してくだ"
+     "さい（名前を変えた DLL は、その名前の .ini を読みます）。"},
+    {"settings.path.folder_of_modules",
+     "{path} には Marovane.dll も Marovane.ini もなく、設定ファイルのあるモジュールが複数あり"
+     "ます。モジュールのパスを指定してください（名前を変えた DLL は、その名前の .ini を読み"
+     "ます）。"},
+    {"settings.path.not_a_target",
+     "{path} は車両フォルダー、モジュール (.dll)、設定ファイル (.ini) のどれでもありません。"
+     "このどれかを指定してください。"},
+    {"settings.path.no_such_module",
+     "{path} というモジュールはありません。パスを確かめてください（モジュールは列車が読み込む "
+     "DLL で、設定ファイルはその横にあります）。"},
+    {"settings.path.missing",
+     "{file} はありません。モジュールは読み込まれるときに既定値でこのファイルを作ります。今す"
+     "ぐ作るには `marovane-settings write {file}` を実行してください。"},
+    {"settings.path.dangling_link",
+     "{file} はどこにもつながっていないシンボリックリンクです（リンク先がないか、ループしてい"
+     "ます）。モジュールはここから何も読みません。これを取り除き、モジュールに設定ファイルを"
+     "用意してください。"},
+    {"settings.path.folder",
+     "{file} はフォルダーです。モジュールはここから何も読みません。これを取り除き、モジュール"
+     "に設定ファイルを用意してください。"},
+    {"settings.path.not_regular",
+     "{file} は普通のファイルではありません（パイプ、デバイス、ソケットなど）。モジュールはこ"
+     "こから何も読みません。これを取り除き、モジュールに設定ファイルを用意してください。"},
+    // Reading a file as the module reads it.
+    {"settings.read.cannot",
+     "{file} を読めません: {why}。読み取りが許されたファイルか確かめてください。"},
+    {"settings.read.changed",
+     "{file} は確認している間に {tries} 回続けて変わりました（何度も保存し直されていません"
+     "か）。保存が終わってから、もう一度確認してください。"},
+    {"settings.read.module_read_nothing",
+     "確認では {file} に設定が読めましたが、モジュール自身の読み込みでは何も得られませんでし"
+     "た。このツールのメモリーが足りなくなった（ほかのプログラムを閉じて、もう一度試してくださ"
+     "い）か、システムのプロファイル関数がこのパスのファイルを読めない（フォルダー名やファイル"
+     "名が点や空白で終わっているなど）かのどちらかで、その場合モジュールはそれまでの値で動き"
+     "ます。"},
+    {"settings.read.not_cross_checked",
+     "このファイルは {mib} MiB を超えていて、どの設定ファイルよりも大きいため、システムのプロ"
+     "ファイル関数での読み込みとは照らし合わせていません。"},
+    {"settings.read.otherwise",
+     "システムのプロファイル関数は {key} を、書かれた {mine} ではなく {theirs} と読みます（値"
+     "は数十文字までしか読まれません）。モジュールは {theirs} で動きます。{key}={mine} と、数だ"
+     "けを書いてください。"},
+    // report: the files read, each channel, each value and where it comes from.
+    {"settings.report.current_file",
+     "カレントフォルダーのファイル: {file}（先に読まれ、モジュールのファイルがキーごとに優先さ"
+     "れます）"},
+    {"settings.report.current_none",
+     "カレントフォルダーのファイル: なし（{folder} に Marovane.ini はありません）"},
+    {"settings.report.current_not_given",
+     "カレントフォルダーのファイル: 考慮していません（2 番目の引数にシミュレーターのカレント"
+     "フォルダーを指定すると、そこの Marovane.ini を先に読みます）"},
+    {"settings.report.current_not_a_folder",
+     "{folder} はフォルダーではありません。シミュレーターのカレントフォルダーを指定してくだ"
+     "さい。"},
+    {"settings.report.settings_file", "設定ファイル: {file}"},
+    {"settings.report.settings_file_missing",
+     "設定ファイル: {file}（ありません。モジュールが読み込まれるときに、これらの値で作られま"
+     "す）"},
+    {"settings.report.channel_off", "{channel}: {description}"},
+    {"settings.report.channel_on", "{channel}: オン、{description}"},
+    {"settings.report.channel_steps_back", "{channel}: オン、{description}。{steps_back}"},
+    {"settings.report.value_default", "{section}/{key} = {value}    （既定値）"},
+    {"settings.report.value_from", "{section}/{key} = {value}    （{where}）"},
+    // table: the head of the Markdown key table (its rows are the settings').
+    {"settings.table.head",
+     "| # | セクション | キー（モジュールが書く形） | 内容 | 既定値 |\n"
+     "|---|---|---|---|---|"},
+    // write: a new file of the defaults.
+    {"settings.write.exists",
+     "{file} はすでにあります。write はファイルを置き換えません。既定値で置き換えるには "
+     "--force を付けてください。"},
+    {"settings.write.names_a_folder",
+     "{file} に書き込めません。区切り文字で終わるパスはフォルダーを指しますが、write が書くの"
+     "はファイルです。ファイルの名前を指定してください。"},
+    {"settings.write.no_folder", "{file} に書き込めません。そのフォルダーがありません。"},
+    {"settings.write.not_a_folder",
+     "{file} に書き込めません。{folder} はフォルダーではなくファイルです。"},
+    {"settings.write.replaces_only.dangling_link",
+     "{file} はどこにもつながっていないシンボリックリンクです（リンク先がないか、ループしてい"
+     "ます）。write --force が置き換えるのは設定ファイル（普通のファイル）だけです。先にそこに"
+     "あるものを取り除くか、別の名前を指定してください。"},
+    {"settings.write.replaces_only.folder",
+     "{file} はフォルダーです。write --force が置き換えるのは設定ファイル（普通のファイル）だけ"
+     "です。先にそこにあるものを取り除くか、別の名前を指定してください。"},
+    {"settings.write.replaces_only.not_regular",
+     "{file} は普通のファイルではありません（パイプ、デバイス、ソケットなど）。write --force が"
+     "置き換えるのは設定ファイル（普通のファイル）だけです。先にそこにあるものを取り除くか、"
+     "別の名前を指定してください。"},
+    {"settings.write.is_a_link",
+     "{file} はシンボリックリンクです。write --force はリンクの先には書き込みません。リンク先"
+     "のファイルのパスを指定するか、リンクを取り除いてください。"},
+    {"settings.write.read_only",
+     "{file} は読み取り専用です。write --force は読み取り専用のファイルを置き換えません。先に"
+     "書き込めるようにしてください。"},
+    {"settings.write.changed_meanwhile",
+     "write の作業中に {file} が別のものに置き換えられたため、それには手を付けず、何も書き込"
+     "みませんでした。そこにあるものを確かめてから、もう一度 write を実行してください。"},
+    {"settings.write.cannot_replace", "{file} を置き換えられません: {why}"},
+    {"settings.write.cannot_create", "{file} を作れません: {why}"},
+    {"settings.write.not_read_back",
+     "{file} を書き込みましたが、読み直すと既定値になっていません。"},
+    // Why a file cannot be created, after "cannot create FILE: ".
+    {"settings.write.name_too_long",
+     "{bytes} バイトの名前は長すぎます。モジュールは先にこのファイルの横へ、十数バイト長い隠"
+     "しファイルを書きますが、このシステムではその名前が使えません。短い名前にしてください。"},
+    {"settings.write.disk_full",
+     "ディスクがいっぱいです。空きを作ってから、もう一度試してください。"},
+    {"settings.write.not_writable", "{why}。フォルダーに書き込めるか確かめてください。"},
+    {"settings.write.unknown", "そこには設定を書き込めませんでした。"},
+    {"settings.write.path_not_utf8", "パスが UTF-8 ではありません"},
+    // What write --force could not keep of the file it replaced.
+    {"settings.write.note", "marovane-settings: 備考: {note}"},
+    {"settings.write.owner_lost",
+     "{file} はほかのユーザーのファイルでしたが、所有者は実行したユーザーに変わりました。ファイ"
+     "ルの所有者をほかのユーザーにできるのは、システムの管理者だけです。"},
+    {"settings.write.group_lost",
+     "{file} は実行したユーザーが属していないグループのものでしたが、そのユーザーのグループに"
+     "変わりました。"},
+    {"settings.write.set_id_dropped",
+     "{file} には set-user-ID か set-group-ID のビットがありましたが、設定ファイルには要らない"
+     "ため、新しいファイルにはどちらもありません。"},
 
     // The stand.
     {"stand.usage",

@@ -5,8 +5,7 @@
 #include "tools/common/file_limits.h"
 #include "tools/common/files.h"
 #include "tools/common/paths.h"
-#include "tools/common/words.h"
-#include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 #include "tools/settings/settings_files.h"
 
 namespace settings_tool {
@@ -18,37 +17,27 @@ using tools::Utf8Of;
 namespace {
 
 std::string CannotRead(const std::string& shown, const std::string& why) {
-  return "cannot read " + shown + ": " + why + "; check that it is a file you may read";
+  return lang::Say("settings.read.cannot", {{"file", shown}, {"why", why}});
 }
 
 // How often a file is read anew while it keeps changing.
 constexpr int kTries = 5;
 
 std::string ChangedWhileChecked(const std::string& shown) {
-  return shown + " changed while it was checked, " + std::to_string(kTries) +
-         " times over (is it being saved again and again?); check it again once it is saved";
+  return lang::Say("settings.read.changed", {{"file", shown}, {"tries", kTries}});
 }
 
 std::string ModuleReadNothing(const std::string& shown) {
-  return "the module's own reading of " + shown +
-         " gave nothing, though the check reads settings in it: either this tool ran out of "
-         "memory (close other programs and try again), or the system's profile functions "
-         "cannot read a file at this path (a folder or file name that ends in a dot or a space, "
-         "say), and the module would run on the values it held before";
+  return lang::Say("settings.read.module_read_nothing", {{"file", shown}});
 }
 
 std::string NotCrossChecked() {
-  return "the file is " + tools::LargerThanAnySettingsFile() +
-         ", so the check did not also read it with the system's own profile functions";
+  return lang::Say("settings.read.not_cross_checked", {{"mib", tools::kLargestSettingsFile >> 20}});
 }
 
 std::string ReadOtherwise(const SettingRow& row, int32_t theirs, int32_t mine) {
-  return std::string("the system's profile functions read ") + row.name + " as " +
-         std::to_string(theirs) + ", not " + std::to_string(mine) +
-         " as written (they read at most a few dozen characters of a value), and the module "
-         "runs on " +
-         std::to_string(theirs) + "; write " + row.name + "=" + std::to_string(mine) +
-         ", the number alone";
+  return lang::Say("settings.read.otherwise",
+                   {{"key", row.name}, {"theirs", theirs}, {"mine", mine}});
 }
 
 // The module's own reading of the file at `path` over `before`, and which
@@ -110,33 +99,25 @@ explain::CheckedFile CheckLargeFile(const std::string& path, const std::string& 
 
 }  // namespace
 
-// What stands at a path that holds no settings file, in words; empty when a
-// regular file is there.
-std::string WhatIsThere(const fs::path& path) {
+There WhatIsThere(const fs::path& path) {
   std::error_code error;
   const fs::file_status link = fs::symlink_status(path, error);
-  if (!fs::exists(link)) return kMissing;
+  if (!fs::exists(link)) return There::Nothing;
   const fs::file_status target = fs::status(path, error);
-  if (fs::is_symlink(link) && !fs::exists(target)) {
-    return "is a symbolic link that leads nowhere (to a missing file, or round in a loop)";
-  }
-  if (fs::is_regular_file(target)) return "";
-  if (fs::is_directory(target)) return "is a folder";
-  return "is not a regular file (a pipe, a device or a socket)";
+  if (fs::is_symlink(link) && !fs::exists(target)) return There::DanglingLink;
+  if (fs::is_regular_file(target)) return There::File;
+  if (fs::is_directory(target)) return There::Folder;
+  return There::Other;
 }
 
 void RequireSettingsFile(const std::string& path, const std::string& shown) {
-  const std::string there = WhatIsThere(PathOf(path));
-  if (there.empty()) return;
-  if (there == kMissing) {
-    throw Failure{shown +
-                  " does not exist; the module creates it with its defaults when it loads, and "
-                  "`marovane-settings write " +
-                  shown + "` creates it now"};
-  }
-  throw Failure{shown + " " + there +
-                ", so the module reads nothing from it; remove it and give the module a "
-                "settings file"};
+  const There there = WhatIsThere(PathOf(path));
+  if (there == There::File) return;
+  throw Failure{lang::Say(there == There::Nothing        ? lang::Msg("settings.path.missing")
+                          : there == There::DanglingLink ? lang::Msg("settings.path.dangling_link")
+                          : there == There::Folder       ? lang::Msg("settings.path.folder")
+                                                         : lang::Msg("settings.path.not_regular"),
+                          {{"file", shown}})};
 }
 
 std::vector<int32_t> Values(const PluginSettings& s) {

@@ -2,7 +2,6 @@
 // module's own settings code (the same table, reader, exchange and start-up
 // rules, and on Windows the same profile functions).
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <new>
@@ -20,6 +19,7 @@
 #include "tools/explain/foresight.h"
 #include "tools/explain/messages.h"
 #include "tools/explain/settings_check.h"
+#include "tools/lang/lang.h"
 #include "tools/settings/settings_files.h"
 
 namespace fs = std::filesystem;
@@ -32,30 +32,14 @@ using settings_tool::CheckFile;
 using settings_tool::Failure;
 using settings_tool::Write;
 
-constexpr char kUsage[] =
-    "usage: marovane-settings check [--quiet] [--codepage N] PATH\n"
-    "           every mistake in a settings file, as FILE:LINE: error|warning|note: what the\n"
-    "           module does instead and what to write; exit status 0 clean (notes only), 1\n"
-    "           warnings, 2 errors or a file it cannot read\n"
-    "       marovane-settings report [--codepage N] PATH [CURRENT_FOLDER]\n"
-    "           what each channel does and where each value comes from; CURRENT_FOLDER is the\n"
-    "           simulator's current folder, whose Marovane.ini is read first\n"
-    "       marovane-settings dump FILE...\n"
-    "           the sixteen values after reading each FILE in turn over the defaults\n"
-    "       marovane-settings write [--force] FILE\n"
-    "           a new FILE with the defaults, as a module creates it; --force replaces a file\n"
-    "       marovane-settings table\n"
-    "           the settings table in Markdown, for the documentation\n"
-    "       marovane-settings --help\n"
-    "           this text\n"
-    "PATH is a vehicle folder, a module (Marovane.dll) or its settings file (Marovane.ini).\n"
-    "--codepage N shows the text of a file saved in code page N (932 Japanese Shift-JIS,\n"
-    "1252 Western European...) as typed; a file in UTF-8 or UTF-16 needs none. Named none,\n"
-    "the tool takes Windows' ANSI code page, or elsewhere that of a Japanese, Chinese or\n"
-    "Korean locale.\n";
+// The usage text, in the language of the messages.
+std::string Usage() { return lang::Say("settings.usage", {{"languages", lang::Codes()}}); }
 
 // A path or name as the author gave it, on one line.
 std::string Shown(const std::string& given) { return tools::Echo(given, tools::kWhole); }
+
+// A line of the output.
+void Line(const std::string& text) { lang::Out(text + "\n"); }
 
 // Paths handed to the profile functions are absolute: on Windows a bare name
 // would be looked up in the Windows folder, not the current one.
@@ -90,23 +74,18 @@ Target Resolve(const std::string& given) {
       }
     }
     if (found.size() == 1) return found.front();
-    throw Failure{
-        Shown(given) + " holds no Marovane.dll or Marovane.ini" +
-        (found.empty() ? std::string() : " and more than one module with a settings file") +
-        ": give the path of the module (a renamed DLL reads the .ini of its own name)"};
+    throw Failure{lang::Say(found.empty() ? lang::Msg("settings.path.folder_without_module")
+                                          : lang::Msg("settings.path.folder_of_modules"),
+                            {{"path", Shown(given)}})};
   }
   const std::string name = Utf8Of(path.filename());
   if (EndsWithNoCase(name, ".ini")) return {Utf8Of(path), "", Shown(given)};
   std::string ini, shown;
   if (!SettingsPathFor(Utf8Of(path), ini) || !SettingsPathFor(given, shown)) {
-    throw Failure{Shown(given) +
-                  " is not a vehicle folder, a module (.dll) or a settings file (.ini): give one "
-                  "of those"};
+    throw Failure{lang::Say("settings.path.not_a_target", {{"path", Shown(given)}})};
   }
   if (!fs::is_regular_file(path, error)) {
-    throw Failure{Shown(given) +
-                  ": no such module; check the path (the module is the DLL the train "
-                  "loads, and its settings file lies beside it)"};
+    throw Failure{lang::Say("settings.path.no_such_module", {{"path", Shown(given)}})};
   }
   return {ini, Utf8Of(path), Shown(shown)};
 }
@@ -124,7 +103,7 @@ explain::ByteDecoder DecoderFor(std::optional<uint32_t> named) {
 std::optional<uint32_t> CodePageOption(std::vector<std::string>& rest) {
   for (auto it = rest.begin(); it != rest.end(); ++it) {
     if (*it != "--codepage") continue;
-    if (it + 1 == rest.end()) throw Failure{"--codepage needs a code page number, such as 932"};
+    if (it + 1 == rest.end()) throw Failure{lang::Say("settings.codepage.no_value")};
     const std::string text = *(it + 1);
     rest.erase(it, it + 2);
     uint32_t page = 0;
@@ -134,14 +113,10 @@ std::optional<uint32_t> CodePageOption(std::vector<std::string>& rest) {
       if (number) page = page * 10 + static_cast<uint32_t>(c - '0');
     }
     if (!number || page == 0) {
-      throw Failure{"--codepage " + text +
-                    " is no code page number; give one such as 932 (Japanese Shift-JIS) or "
-                    "1252 (Western European)"};
+      throw Failure{lang::Say("settings.codepage.not_a_number", {{"value", Shown(text)}})};
     }
     if (!tools::CanDecode(page)) {
-      throw Failure{"code page " + text +
-                    " is not one this system can decode; give another, such as 932 (Japanese "
-                    "Shift-JIS) or 1252 (Western European)"};
+      throw Failure{lang::Say("settings.codepage.unknown", {{"value", Shown(text)}})};
     }
     return page;
   }
@@ -154,7 +129,7 @@ int Check(const std::string& given, bool quiet, const explain::ByteDecoder& deco
       CheckFile(target.ini, target.shown, PluginSettings{}, decode);
   if (!quiet) {
     for (const explain::Finding& f : checked.findings) {
-      std::printf("%s\n", explain::FormatFinding(target.shown, f).c_str());
+      lang::Out(explain::FormatFinding(target.shown, f) + "\n");
     }
   }
   return explain::ExitStatusFor(checked.findings);
@@ -164,7 +139,7 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
            const explain::ByteDecoder& decode) {
   const Target target = Resolve(given);
   PluginSettings settings;
-  std::vector<std::string> sources(kSettingCount, "default");
+  std::vector<std::string> sources(kSettingCount);  // empty: the default
   std::vector<std::string> findings;
   auto overlay = [&](const std::string& path, const std::string& shown) {
     const explain::CheckedFile checked = CheckFile(path, shown, settings, decode);
@@ -182,50 +157,51 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
     const std::string cwdShown = Shown(Utf8Of(PathOf(*currentFolder) / "Marovane.ini"));
     std::error_code error;
     if (!fs::is_directory(fs::absolute(PathOf(*currentFolder)), error)) {
-      throw Failure{Shown(*currentFolder) +
-                    " is not a folder: give the simulator's current folder"};
+      throw Failure{
+          lang::Say("settings.report.current_not_a_folder", {{"folder", Shown(*currentFolder)}})};
     }
     if (fs::exists(PathOf(cwdFile), error)) {
       overlay(cwdFile, cwdShown);
-      std::printf("current folder's file: %s (read first; the module's file wins key by key)\n",
-                  cwdShown.c_str());
+      Line(lang::Say("settings.report.current_file", {{"file", cwdShown}}));
     } else {
-      std::printf("current folder's file: none (%s holds no Marovane.ini)\n",
-                  Shown(*currentFolder).c_str());
+      Line(lang::Say("settings.report.current_none", {{"folder", Shown(*currentFolder)}}));
     }
   } else {
-    std::printf(
-        "current folder's file: not considered (give the simulator's current folder as a second "
-        "argument: a Marovane.ini there is read first)\n");
+    Line(lang::Say("settings.report.current_not_given"));
   }
   std::error_code error;
   if (!target.module.empty() && !fs::exists(PathOf(target.ini), error)) {
-    std::printf(
-        "settings file: %s (missing: the module creates it with these values when it "
-        "loads)\n",
-        target.shown.c_str());
+    Line(lang::Say("settings.report.settings_file_missing", {{"file", target.shown}}));
   } else {
     overlay(target.ini, target.shown);
-    std::printf("settings file: %s\n", target.shown.c_str());
+    Line(lang::Say("settings.report.settings_file", {{"file", target.shown}}));
   }
 
-  std::printf("\n");
+  Line("");
   size_t channel = 0;
   for (const ChannelView& c : DescribeChannels(settings)) {
+    const std::string name = explain::ChannelName(c);
+    const std::string description = explain::DescribeChannel(settings, c);
     const std::string stepsBack = explain::ForesightForReport(settings, channel++);
-    std::printf("%s: %s%s%s%s\n", c.name, c.on ? "on, " : "",
-                explain::DescribeChannel(settings, c).c_str(), stepsBack.empty() ? "" : "; ",
-                stepsBack.c_str());
+    const lang::Msg line = !c.on               ? lang::Msg("settings.report.channel_off")
+                           : stepsBack.empty() ? lang::Msg("settings.report.channel_on")
+                                               : lang::Msg("settings.report.channel_steps_back");
+    Line(lang::Say(line,
+                   {{"channel", name}, {"description", description}, {"steps_back", stepsBack}}));
   }
-  std::printf("\n");
+  Line("");
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
-    std::printf("%s/%s = %d    (%s)\n", row.section, row.name,
-                static_cast<int>(ReadRow(settings, row)), sources[i].c_str());
+    Line(lang::Say(sources[i].empty() ? lang::Msg("settings.report.value_default")
+                                      : lang::Msg("settings.report.value_from"),
+                   {{"section", row.section},
+                    {"key", row.name},
+                    {"value", ReadRow(settings, row)},
+                    {"where", sources[i]}}));
   }
   if (!findings.empty()) {
-    std::printf("\n");
-    for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+    Line("");
+    for (const std::string& f : findings) Line(f);
   }
   return 0;
 }
@@ -236,27 +212,33 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
 int Dump(const std::vector<std::string>& files) {
   PluginSettings s;
   for (const std::string& given : files) s = CheckFile(Absolute(given), Shown(given), s).settings;
+  std::string out;
   for (const SettingRow& row : kSettingRows) {
-    std::printf("%s/%s = %d\n", row.section, row.name, static_cast<int>(ReadRow(s, row)));
+    out.append(row.section).append("/").append(row.name);
+    out.append(" = ").append(std::to_string(ReadRow(s, row))).append("\n");
   }
+  lang::Out(out);
   return 0;
 }
 
+// The key table for the documentation, in the language of the messages:
+// the rows' sections, keys and defaults as the module reads them, what each
+// holds in words.
 int Table() {
-  std::printf(
-      "| # | Section | Key, as the module writes it | What it is | Default |\n"
-      "|---|---|---|---|---|\n");
+  std::string out = lang::Say("settings.table.head") + "\n";
   for (int i = 0; i < kSettingCount; ++i) {
     const SettingRow& row = kSettingRows[i];
-    std::printf("| %d | `%s` | `%s` | %s | %d |\n", i + 1, row.section, row.key,
-                explain::message::KindMeaning(row.kind).c_str(),
-                static_cast<int>(row.defaultValue));
+    out.append("| ").append(std::to_string(i + 1));
+    out.append(" | `").append(row.section).append("` | `").append(row.key).append("` | ");
+    out.append(explain::message::KindMeaning(row.kind));
+    out.append(" | ").append(std::to_string(row.defaultValue)).append(" |\n");
   }
+  lang::Out(out);
   return 0;
 }
 
 std::string UnknownOption(const std::string& option) {
-  return "unknown option " + option + " (a file whose name starts with '-' follows \"--\")";
+  return lang::Say("settings.unknown_option", {{"option", Shown(option)}});
 }
 
 // A command's words: its options (each once, however often given) and its
@@ -282,7 +264,7 @@ Words Split(const std::vector<std::string>& args, std::initializer_list<const ch
                known.end()) {
       w.options.push_back(a);
     } else {
-      throw Failure{UnknownOption(a) + "\n" + kUsage};
+      throw Failure{UnknownOption(a) + "\n" + Usage()};
     }
   }
   return w;
@@ -291,7 +273,7 @@ Words Split(const std::vector<std::string>& args, std::initializer_list<const ch
 int Run(const std::vector<std::string>& args) {
   const std::string command = args.empty() ? "" : args[0];
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
+    lang::Out(Usage());
     return 0;
   }
   if (command == "check") {
@@ -315,31 +297,40 @@ int Run(const std::vector<std::string>& args) {
     if (w.operands.size() == 1) {
       std::vector<std::string> notes;
       Write(w.operands[0], w.Has("--force"), notes);
-      for (const std::string& note : notes)
-        std::fprintf(stderr, "marovane-settings: note: %s\n", note.c_str());
+      for (const std::string& note : notes) {
+        lang::Err(lang::Say("settings.write.note", {{"note", note}}) + "\n");
+      }
       return 0;
     }
   } else if (command == "table") {
     if (Split(args, {}).operands.empty()) return Table();
   }
-  std::fputs(kUsage, stderr);
+  lang::Err(Usage());
   return 2;
 }
 
-std::string OutOfMemory() { return "out of memory; close other programs and try again"; }
+// "marovane-settings: " and what went wrong, on standard error.
+void SayFailure(const std::string& message) { lang::Err("marovane-settings: " + message + "\n"); }
 
 }  // namespace
 
 int ToolMain(int argc, char** argv) {
   tools::SayWhyWhenTerminated("marovane-settings");
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    // The system's language, unless --lang names another, for every word
+    // from here on.
+    lang::Use(lang::SystemLanguage());
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (const std::string wrong = lang::TakeLangOption(args); !wrong.empty()) {
+      throw Failure{wrong};
+    }
+    return Run(args);
   } catch (const Failure& f) {
-    std::fprintf(stderr, "marovane-settings: %s\n", f.message.c_str());
+    SayFailure(f.message);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "marovane-settings: %s\n", OutOfMemory().c_str());
+    tools::SayOutOfMemory("marovane-settings");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "marovane-settings: %s\n", e.what());
+    SayFailure(e.what());
   }
   return 2;
 }

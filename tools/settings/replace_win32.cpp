@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tools/common/wide_path.h"
+#include "tools/lang/lang.h"
 #include "tools/settings/replace.h"
 
 namespace settings_tool {
@@ -41,7 +42,7 @@ Replacement Fail(Replacement::Outcome outcome, const std::string& why = "") {
 Replacement ReplaceRegularFile(const std::string& path, const std::string& fresh) {
   const std::wstring target = tools::LiteralPath(path), mine = tools::LiteralPath(fresh);
   if (target.empty() || mine.empty())
-    return Fail(Replacement::Outcome::Failed, "the path is not UTF-8");
+    return Fail(Replacement::Outcome::Failed, lang::Say("settings.write.path_not_utf8"));
   const HANDLE old =
       CreateFileW(target.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

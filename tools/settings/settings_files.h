@@ -1,8 +1,8 @@
 // The settings files behind marovane-settings' commands: what stands at a
 // path, a file checked as the module reads it (and as the system's own
 // profile functions read it), and a new file written. Every failure is a
-// Failure that says what went wrong and what to do; `shown` is a path as the
-// author gave it, for the messages.
+// Failure that says what went wrong and what to do, in the language of the
+// messages (tools/lang); `shown` is a path as the author gave it, for them.
 #pragma once
 
 #include <filesystem>
@@ -19,10 +19,10 @@ struct Failure {
   std::string message;
 };
 
-// What stands at a path that holds no settings file, in words: kMissing when
-// nothing is there; empty when a regular file is.
-inline constexpr char kMissing[] = "does not exist";
-std::string WhatIsThere(const std::filesystem::path& path);
+// What stands at a path: a regular file, nothing, or something that is no
+// settings file.
+enum class There { File, Nothing, DanglingLink, Folder, Other };
+There WhatIsThere(const std::filesystem::path& path);
 
 // A settings file that must be there: a regular file, or a failure that says
 // what is there instead and what to do.

@@ -6,6 +6,7 @@
 #include "settings/settings_file.h"
 #include "tools/common/paths.h"
 #include "tools/common/words.h"
+#include "tools/lang/lang.h"
 #include "tools/settings/replace.h"
 #include "tools/settings/settings_files.h"
 
@@ -18,89 +19,28 @@ using tools::Utf8Of;
 namespace {
 
 std::string Exists(const std::string& given) {
-  return given +
-         " exists, and write never replaces a file; pass --force to replace it with the defaults";
+  return lang::Say("settings.write.exists", {{"file", given}});
 }
 
-std::string NamesAFolder(const std::string& given) {
-  return "cannot write " + given +
-         ": a path that ends in a separator names a folder, and write writes a file; give the "
-         "file's name";
-}
-
-std::string NoFolder(const std::string& given) {
-  return "cannot write " + given + ": its folder does not exist";
-}
-
-std::string NotAFolder(const std::string& given, const std::string& folder) {
-  return "cannot write " + given + ": " + folder + " is a file, not a folder";
-}
-
-std::string ReplacesOnlyAFile(const std::string& given, const std::string& there) {
-  return given + " " + there +
-         "; write --force replaces only a settings file (a regular file), and nothing else: "
-         "remove what is there first, or give another name";
-}
-
-std::string IsALink(const std::string& given) {
-  return given +
-         " is a symbolic link; write --force never writes through a link: give the path of the "
-         "file it leads to, or remove the link";
-}
-
-std::string ReadOnly(const std::string& given) {
-  return given +
-         " is read-only; write --force does not replace a file made read-only: make it writable "
-         "first";
-}
-
-std::string ChangedMeanwhile(const std::string& given) {
-  return given +
-         " was replaced by something else while write was at work, and that was left as it is; "
-         "nothing was written: look at what is there, then run write again";
-}
-
-std::string CannotReplace(const std::string& given, const std::string& why) {
-  return "cannot replace " + given + ": " + why;
-}
-
-std::string CannotCreate(const std::string& given, const std::string& why) {
-  return "cannot create " + given + ": " + why;
-}
-
-std::string NotReadBack(const std::string& given) {
-  return given + " was written but does not read back as the defaults";
+std::string ReplacesOnlyAFile(const std::string& given, There there) {
+  return lang::Say(there == There::DanglingLink
+                       ? lang::Msg("settings.write.replaces_only.dangling_link")
+                   : there == There::Folder ? lang::Msg("settings.write.replaces_only.folder")
+                                            : lang::Msg("settings.write.replaces_only.not_regular"),
+                   {{"file", given}});
 }
 
 std::string NameTooLong(size_t bytes) {
-  return "its name of " + std::to_string(bytes) +
-         " bytes is too long for the file beside it that the module writes first (a hidden name "
-         "a dozen bytes or so longer, which this system does not allow): give a shorter name";
+  return lang::Say("settings.write.name_too_long", {{"bytes", bytes}});
 }
 
-std::string DiskFull() { return "the disk is full; free some space and try again"; }
+std::string DiskFull() { return lang::Say("settings.write.disk_full"); }
 
 std::string NotWritable(const std::string& why) {
-  return why + "; check that the folder may be written";
+  return lang::Say("settings.write.not_writable", {{"why", why}});
 }
 
-std::string Unknown() { return "the settings could not be written there"; }
-
-std::string OwnerLost(const std::string& given) {
-  return given +
-         " was another user's: it is now yours, as only the system's administrator may "
-         "give a file to another user";
-}
-
-std::string GroupLost(const std::string& given) {
-  return given + " belonged to a group you are not in: it now belongs to your group";
-}
-
-std::string SetIdDropped(const std::string& given) {
-  return given +
-         " had a set-user-ID or set-group-ID bit, which a settings file never needs: the new file "
-         "has neither";
-}
+std::string Unknown() { return lang::Say("settings.write.unknown"); }
 
 // Tries to create a new file of `bytes` bytes named `name` in `folder`, and
 // removes it; the system's error number for the first failure, or 0.
@@ -144,23 +84,30 @@ std::string WhyNoFileIn(const fs::path& folder, const std::string& name) {
 void Write(const std::string& given, bool force, std::vector<std::string>& notes) {
   const std::string shown = tools::Echo(given, tools::kWhole);
   const fs::path path = fs::absolute(PathOf(given));
-  if (!path.has_filename()) throw Failure{NamesAFolder(shown)};
+  if (!path.has_filename()) {
+    throw Failure{lang::Say("settings.write.names_a_folder", {{"file", shown}})};
+  }
   const fs::path folder = path.parent_path();
   std::error_code error;
   if (!fs::is_directory(folder, error)) {
-    if (fs::exists(folder, error))
+    if (fs::exists(folder, error)) {
       throw Failure{
-          NotAFolder(shown, tools::Echo(Utf8Of(PathOf(given).parent_path()), tools::kWhole))};
-    throw Failure{NoFolder(shown)};
+          lang::Say("settings.write.not_a_folder",
+                    {{"file", shown},
+                     {"folder", tools::Echo(Utf8Of(PathOf(given).parent_path()), tools::kWhole)}})};
+    }
+    throw Failure{lang::Say("settings.write.no_folder", {{"file", shown}})};
   }
-  const std::string there = WhatIsThere(path);
-  const bool exists = there != kMissing;
+  const There there = WhatIsThere(path);
+  const bool exists = there != There::Nothing;
   if (exists && !force) throw Failure{Exists(shown)};
-  if (exists && !there.empty()) throw Failure{ReplacesOnlyAFile(shown, there)};
+  if (exists && there != There::File) throw Failure{ReplacesOnlyAFile(shown, there)};
   const fs::file_status status = fs::symlink_status(path, error);
-  if (exists && fs::is_symlink(status)) throw Failure{IsALink(shown)};
+  if (exists && fs::is_symlink(status)) {
+    throw Failure{lang::Say("settings.write.is_a_link", {{"file", shown}})};
+  }
   if (exists && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-    throw Failure{ReadOnly(shown)};
+    throw Failure{lang::Say("settings.write.read_only", {{"file", shown}})};
   }
   PluginSettings defaults;
   // Created whole as the module creates a file, under a name of this tool's
@@ -170,8 +117,10 @@ void Write(const std::string& given, bool force, std::vector<std::string>& notes
       exists ? folder / (".marovane-write-" + std::to_string(seed()) + ".new") : path;
   if (!CreateSettingsFile(defaults, Utf8Of(fresh).c_str())) {
     // Another write (or the module) may have made it meanwhile.
-    if (!exists && WhatIsThere(path) != kMissing) throw Failure{Exists(shown)};
-    throw Failure{CannotCreate(shown, WhyNoFileIn(folder, Utf8Of(path.filename())))};
+    if (!exists && WhatIsThere(path) != There::Nothing) throw Failure{Exists(shown)};
+    throw Failure{
+        lang::Say("settings.write.cannot_create",
+                  {{"file", shown}, {"why", WhyNoFileIn(folder, Utf8Of(path.filename()))}})};
   }
   if (exists) {
     const Replacement r = ReplaceRegularFile(Utf8Of(path), Utf8Of(fresh));
@@ -180,18 +129,23 @@ void Write(const std::string& given, bool force, std::vector<std::string>& notes
         break;
       case Replacement::Outcome::NotRegular:
       case Replacement::Outcome::Changed:
-        throw Failure{ChangedMeanwhile(shown)};
+        throw Failure{lang::Say("settings.write.changed_meanwhile", {{"file", shown}})};
       case Replacement::Outcome::Failed:
-        throw Failure{CannotReplace(shown, r.why)};
+        throw Failure{
+            lang::Say("settings.write.cannot_replace", {{"file", shown}, {"why", r.why}})};
     }
-    if (!r.ownerKept) notes.push_back(OwnerLost(shown));
-    if (!r.groupKept) notes.push_back(GroupLost(shown));
-    if (r.setIdDropped) notes.push_back(SetIdDropped(shown));
+    if (!r.ownerKept) notes.push_back(lang::Say("settings.write.owner_lost", {{"file", shown}}));
+    if (!r.groupKept) notes.push_back(lang::Say("settings.write.group_lost", {{"file", shown}}));
+    if (r.setIdDropped) {
+      notes.push_back(lang::Say("settings.write.set_id_dropped", {{"file", shown}}));
+    }
   }
   PluginSettings readBack;
   for (const SettingRow& row : kSettingRows) row.field(readBack) = ~row.defaultValue;
   ReadSettingsFile(readBack, Utf8Of(path).c_str());
-  if (Values(readBack) != Values(defaults)) throw Failure{NotReadBack(shown)};
+  if (Values(readBack) != Values(defaults)) {
+    throw Failure{lang::Say("settings.write.not_read_back", {{"file", shown}})};
+  }
 }
 
 }  // namespace settings_tool
