@@ -19,6 +19,9 @@
 #   Put in place, it must leave no warning or error on its line, and none on
 #   other lines that was not there before, but for a finding that asks to add
 #   a key the file lacks.
+# Every row is checked in Japanese as well (--lang ja): the same findings on
+# the same lines with the same severities and exit status, and the advised
+# line, which is the same in every language, held whole in the finding.
 set -uo pipefail
 table=$1 tool=$2
 shift 2
@@ -49,10 +52,11 @@ write() {
   } >"$work/row.ini"
 }
 
-# check TAGS: the tool's findings on $work/row.ini; its exit status in $status.
+# check TAGS [LANGUAGE]: the tool's findings on $work/row.ini, in English
+# unless LANGUAGE is given; its exit status in $status.
 check() {
-  local options=()
-  [[ $1 == *"{cp932}"* ]] && options=(--codepage 932)
+  local options=(--lang "${2:-en}")
+  [[ $1 == *"{cp932}"* ]] && options+=(--codepage 932)
   out=$(cd "$work" && ${runner[@]+"${runner[@]}"} "$tool" check ${options[@]+"${options[@]}"} row.ini 2>&1)
   status=$?
   ((status == 77)) && { echo "$out"; exit 77; }
@@ -70,6 +74,13 @@ holds_advice() {
   done
   return 1
 }
+
+# The findings' places and severities, in English words: "row.ini:2: error".
+shape() {
+  sed -E 's/^(row\.ini(:[0-9]+)?): (error|warning|note|エラー|警告|備考): .*$/\1: \3/' <<<"$1" |
+    sed 's/: エラー$/: error/; s/: 警告$/: warning/; s/: 備考$/: note/'
+}
+declare -A japanese=([error]=エラー [warning]=警告 [note]=備考)
 
 failed=0 count=0 number=0
 while IFS= read -r row || [[ -n $row ]]; do
@@ -98,6 +109,19 @@ while IFS= read -r row || [[ -n $row ]]; do
     elif [[ $advice != - ]] && ! holds_advice "$found" "$advice"; then
       problem="the $severity on line $line does not advise $advice"
     fi
+  fi
+  if [[ -z $problem ]]; then
+    english=$out english_status=$status
+    check "$tags" ja
+    if [[ $(shape "$english") != "$(shape "$out")" || $status != "$english_status" ]]; then
+      problem="in Japanese the findings differ (exit $status):"$'\n'"$out"
+    elif [[ $severity != clean && $advice != - ]]; then
+      problem="in Japanese no $severity on line $line advises $advice:"$'\n'"$out"
+      while IFS= read -r finding; do
+        holds_advice "$finding" "$advice" && problem=""
+      done < <(grep -E "^row\.ini:$line: ${japanese[$severity]}: " <<<"$out")
+    fi
+    out=$english
   fi
   if [[ -z $problem && $advice != - ]]; then
     fixed=("${lines[@]}")
