@@ -114,8 +114,9 @@ inline constexpr Entry kJapanese[] = {
     {"settings.report.current_none",
      "カレントフォルダーのファイル: なし（{folder} に Marovane.ini はありません）"},
     {"settings.report.current_not_given",
-     "カレントフォルダーのファイル: 考慮していません（2 番目の引数にシミュレーターのカレント"
-     "フォルダーを指定すると、そこの Marovane.ini を先に読みます）"},
+     "カレントフォルダーのファイル: 調べていません（2 "
+     "番目の引数にシミュレーターのカレントフォルダー"
+     "を指定すると、そこの Marovane.ini を先に読みます）"},
     {"settings.report.current_not_a_folder",
      "{folder} はフォルダーではありません。シミュレーターのカレントフォルダーを指定してくだ"
      "さい。"},
@@ -356,15 +357,17 @@ inline constexpr Entry kJapanese[] = {
      "{key}={written} は {reads}（ミリ秒）と読まれ、{meant} にはなりません。"},
     {"check.misread.unit_read", "{key}={written} は {reads}（ミリ秒）と読まれます。"},
     {"check.misread.upper_hex", "16 進数の x は小文字で書く必要があります。"},
-    {"check.misread.full_width", "数字が全角で、モジュールは全角の数字を読みません。"},
+    {"check.misread.full_width", "数字が全角になっています。モジュールは全角の数字を読みません。"},
     {"check.misread.look_alike",
-     "英字の {letter} はモジュールにとって数字ではなく、そこで読むのをやめます。"},
-    {"check.misread.separator.sign", "'{sign}' で読むのをやめます。"},
-    {"check.misread.separator.space", "空白で読むのをやめます。"},
-    {"check.misread.separator.apostrophe", "アポストロフィ（'）で読むのをやめます。"},
-    {"check.misread.separator.no_break_space", "ノーブレークスペース {sign} で読むのをやめます。"},
-    {"check.misread.separator.thin_space", "細いスペース {sign} で読むのをやめます。"},
-    {"check.misread.decimal_comma", "モジュールは整数しか読まず、'{sign}' で読むのをやめます。"},
+     "モジュールは英字の {letter} を数字とみなさず、そこで読み取りをやめます。"},
+    {"check.misread.separator.sign", "読み取りは '{sign}' で止まります。"},
+    {"check.misread.separator.space", "読み取りは空白で止まります。"},
+    {"check.misread.separator.apostrophe", "読み取りはアポストロフィ（'）で止まります。"},
+    {"check.misread.separator.no_break_space",
+     "読み取りはノーブレークスペース {sign} で止まります。"},
+    {"check.misread.separator.thin_space", "読み取りは細いスペース {sign} で止まります。"},
+    {"check.misread.decimal_comma",
+     "モジュールは整数しか読まず、読み取りは '{sign}' で止まります。"},
     {"check.misread.fraction", "モジュールは整数しか読まず、'{sign}' より後を切り捨てます。"},
     {"check.misread.exponent", "モジュールが読むのは指数のない整数だけです。"},
     {"check.misread.wide_sign", "全角の '{sign}' は、モジュールが読む記号ではありません。"},
@@ -373,8 +376,8 @@ inline constexpr Entry kJapanese[] = {
     {"check.flaw.no_slot",
      "{meant} もパネルのスロット（0 から 255）ではありません。スロットを書いてください。"},
     {"check.flaw.shorter_than_frame",
-     "{meant} ms は 1 フレーム（約 {frame} ms）より短い値です。なしにするなら 0、そうでなけれ"
-     "ば {frame} 以上を書いてください。"},
+     "{meant} ms は 1 フレーム（約 {frame} ms）より短い値です。0（なし）か、{frame} 以上の値を書い"
+     "てください。"},
     {"check.flaw.keeps_all",
      "負の数ではすべての変化を残すため、列車が走っている間、キューが伸び続けます。0 以上の数"
      "を書いてください。"},
@@ -384,18 +387,18 @@ inline constexpr Entry kJapanese[] = {
     {"check.as_meant.point",
      "{key}={written} は意図どおり {reads} と読まれますが、'.' は要りません。"},
     {"check.as_meant.note",
-     "数の後の文字も値の一部です（設定ファイルにコメントはありません）。{key} が {reads} と読ま"
-     "れるのは、そこで読むのが止まるからにすぎません。メモは別の行に書いてください。"},
+     "数の後の文字も値の一部です（設定ファイルにコメントはありません）。{key} が {reads} と読まれ"
+     "るのは、そこで読み取りが止まるからにすぎません。メモは別の行に書いてください。"},
     {"check.as_meant.note_fix",
-     "数の後の文字も値の一部です（設定ファイルにコメントはありません）。{key} が {reads} と読ま"
-     "れるのは、そこで読むのが止まるからにすぎません。{fix} と書き、メモは別の行に書いてくだ"
-     "さい。"},
+     "数の後の文字も値の一部です（設定ファイルにコメントはありません）。{key} が {reads} と読まれ"
+     "るのは、そこで読み取りが止まるからにすぎません。{fix} "
+     "と書き、メモは別の行に書いてください。"},
     {"check.shorter_than_frame",
      "{key} {value} は 1 フレーム（約 {frame} ms）より短い値です。{key} の単位はミリ秒です。"
      "{value} s のつもりなら {fix} と書いてください。"},
     {"check.shorter_than_frame.as_meant",
-     "{key} {value} ms は 1 フレーム（約 {frame} ms）より短い値です。{key} は常にミリ秒です。"
-     "なしにするなら 0、そうでなければ {frame} 以上を書いてください。"},
+     "{key} {value} ms は 1 フレーム（約 {frame} ms）より短い値です。{key} は常にミリ秒です。0"
+     "（なし）か、{frame} 以上の値を書いてください。"},
     // The channels: their names and sources, written with no space before
     // a particle ("{channel}の"), and what each does.
     {"check.channel.power_notch", "力行ノッチ"},
