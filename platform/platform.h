@@ -1,16 +1,17 @@
 // What the module needs from the operating system, as free functions: its
 // own path, an existence test, the profile-file read and create, and the
 // thread-attach hook. One source file per OS implements them (the build picks
-// it): the Windows half calls kernel32 in UTF-16, the POSIX half uses this
-// folder's own profile-file code. Nothing here knows the module's settings or
-// channels. Paths are UTF-8 on every system (WTF-8 on Windows, so that any
+// it): the Windows half calls kernel32 in UTF-16, the POSIX half reads and
+// writes with the profile library (profile/). Nothing here knows the
+// module's settings or channels. Paths are UTF-8 on every system (WTF-8 on Windows, so that any
 // name Windows can hold comes through whole; text/utf.h).
 //
-// Called by the module's start-up ([attach]) and, for NoteCallingThread, by
-// every entry point. None throws; none reports failure beyond its result.
-// None puts more than about 1 KB on the stack (the Windows half's file
-// search record is the largest), so that a host thread with a small stack
-// can make its first call into the module.
+// Called by the module's start-up: while it loads ([load]) and on every
+// thread attach ([attach]); the profile functions also by the tools.
+// NoteCallingThread is called by every entry point. None throws; none reports
+// failure beyond its result. None puts more than about 1 KB on the stack (the
+// Windows half's file search record is the largest), so that a host thread
+// with a small stack can make its first call into the module.
 #pragma once
 
 #include <span>
@@ -46,11 +47,16 @@ void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept;
 // functions could never read it there. May allocate.
 bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept;
 
-// Removes what creations of a file at `path` left beside it when their
-// process was killed before they were done: the files beside it that only
-// ProfileCreate makes, and only those no running process still writes. The
-// file itself is never touched. May allocate.
-void RemoveLeftovers(const char* path) noexcept;
+// Removes what creations of a file at `path` with `entries` (their sections
+// and keys; the values do not matter) left beside it when their process was
+// killed. The POSIX half removes only the siblings of that file that are
+// provably leftovers (platform/siblings.h): regular files (never a link, a
+// folder, a FIFO or a read-only file, and never followed) named as that
+// file's siblings, whose process has ended and on which no lock is held, and
+// that hold a leading part of a new file; only the sibling's own name goes.
+// The Windows half removes the files of its siblings' pattern that no
+// running process holds. The file itself is never touched. May allocate.
+void RemoveLeftovers(const char* path, std::span<const ProfileString> entries) noexcept;
 
 // True when a file or directory of that name exists (on Windows also when
 // something is there that may not be looked at). May allocate on Windows.
@@ -61,7 +67,7 @@ bool PathExists(const char* path) noexcept;
 // where `module` is unused, from this code's own address, made absolute
 // against the current directory of that moment, so that a host that opens
 // the module by a relative path and later changes folder still finds it.
-// [attach] May allocate.
+// [load] May allocate.
 void CaptureModulePath(void* module) noexcept;
 
 // The path CaptureModulePath kept, whole at any length, or null when there is

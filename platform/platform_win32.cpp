@@ -267,7 +267,7 @@ bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noe
   }
 }
 
-void RemoveLeftovers(const char* path) noexcept {
+void RemoveLeftovers(const char* path, std::span<const ProfileString>) noexcept {
   try {
     const std::optional<Wide> literal = Literal(path);
     if (literal) RemoveLeftSiblings(FolderOf(*literal));
