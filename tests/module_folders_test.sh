@@ -124,10 +124,10 @@ for fileThere in no yes; do
   folder="$base/leftovers-$fileThere"
   mkdir -p "$folder" "$base/leftovers.cwd"
   cp "$module" "$folder/Marovane.dll"
-  printf '[NotchValue]\r\n' > "$folder/~mrv0123abcd.tmp"
+  printf '[NotchValue]\r\n' > "$folder/.Marovane.ini.4242-7"
   [[ $fileThere == yes ]] && printf '[NotchValue]\r\nPowerIndex=5\r\n' > "$folder/Marovane.ini"
   (cd "$base/leftovers.cwd" && env LC_ALL=C.UTF-8 ${runner[@]+"${runner[@]}"} "$host" "$(windows "$folder/Marovane.dll")" >/dev/null 2>&1)
-  [[ -e "$folder/~mrv0123abcd.tmp" ]] && fail "a killed host's sibling was left (settings file there: $fileThere)"
+  [[ -e "$folder/.Marovane.ini.4242-7" ]] && fail "a killed host's sibling was left (settings file there: $fileThere)"
   [[ -f "$folder/Marovane.ini" ]] || fail "no settings file after a load over a killed host's sibling"
 done
 
