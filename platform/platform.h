@@ -1,16 +1,19 @@
 // What the module needs from the operating system, as free functions: its
 // own path, an existence test, the profile-file read and create, and the
 // thread-attach hook. One source file per OS implements them (the build picks
-// it): the Windows half calls kernel32 in UTF-16, the POSIX half uses this
-// folder's own profile-file code. Nothing here knows the module's settings or
-// channels. Paths are UTF-8 on every system (WTF-8 on Windows, so that any
-// name Windows can hold comes through whole; text/utf.h).
+// it): the Windows half calls kernel32 in UTF-16 (and ntdll for one link made
+// by handle), the POSIX half reads with the profile library (profile/); both
+// write new files with that library and name and tell their siblings alike
+// (siblings.h). Nothing here knows the module's settings or channels. Paths
+// are UTF-8 on every system (WTF-8 on Windows, so that any name Windows can
+// hold comes through whole; text/utf.h).
 //
-// Called by the module's start-up ([attach]) and, for NoteCallingThread, by
-// every entry point. None throws; none reports failure beyond its result.
-// None puts more than about 1 KB on the stack (the Windows half's file
-// search record is the largest), so that a host thread with a small stack
-// can make its first call into the module.
+// Called by the module's start-up: while it loads ([load]) and on every
+// thread attach ([attach]); the profile functions also by the tools.
+// NoteCallingThread is called by every entry point. None throws; none reports
+// failure beyond its result. None puts more than about 1 KB on the stack (the
+// Windows half's file search record is the largest), so that a host thread
+// with a small stack can make its first call into the module.
 #pragma once
 
 #include <span>
@@ -28,29 +31,42 @@ using profile::ProfileString;
 // The POSIX half reads the file once, so a file replaced meanwhile gives all
 // its values from one version, and reads nothing but a regular file (it opens
 // the path without blocking and checks what it opened). The Windows half asks
-// the profile functions once per entry; where they cannot take the path (see
-// platform_win32.cpp), it reads nothing. May allocate.
+// the system's profile functions once per entry, through a form of the path
+// that names this very file (platform_win32.cpp); where no form they take
+// does, it reads the file once through a handle with this folder's reader,
+// cutting each value where they would. May allocate.
 void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept;
 
 // Creates a profile file at `path` whose keys hold the entries' texts, in
-// entry order, and never touches a file that exists: the new file is written
-// beside it first, under a name of its own, flushed and checked whole (on
-// Windows read back from the disk, as the profile functions report success
-// whatever the disk did), and then put in place by an operation that fails
-// when anything is at `path` by then, so a file the author saved meanwhile
-// wins, byte for byte, and a full disk or a crash never leaves a part-written
-// file at `path`. The file beside it is removed on every path the process
-// lives through; one left by a killed process is removed by the next
-// creation in that folder, and by RemoveLeftovers. True when the new file is in place; false,
-// with nothing changed, when it cannot be made, or (Windows) when the profile
-// functions could never read it there. May allocate.
+// entry order, in the layout profile::NewFile gives (on both halves), and
+// never touches a file that exists. The new file is first written whole
+// beside it, into a sibling (platform/siblings.h) that this process makes
+// with an exclusive create and holds from birth to removal, so that no other
+// creation's clean-up can take it; it is flushed, checked (on Windows read
+// back through the handle), and then given the name `path` by an operation
+// that fails when anything is at `path` by then (a hard link, or where the
+// file system has none a rename that refuses to replace), so a file the
+// author saved meanwhile wins, byte for byte, and a full disk or a crash never
+// leaves a part-written file at `path`. The sibling's name is removed, and
+// the handle closed, at once, on every path the process lives through; what a
+// process killed meanwhile left is removed by the next creation of that file
+// or by RemoveLeftovers. True when the new file is in place; false, with
+// nothing changed, when it cannot be made. May allocate.
 bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept;
 
-// Removes what creations of a file at `path` left beside it when their
-// process was killed before they were done: the files beside it that only
-// ProfileCreate makes, and only those no running process still writes. The
-// file itself is never touched. May allocate.
-void RemoveLeftovers(const char* path) noexcept;
+// Removes what creations of a file at `path` with `entries` (their sections
+// and keys; the values do not matter) left beside it when their process was
+// killed: only the siblings of that file that are provably leftovers, each a
+// regular file (never a link, a reparse point, a folder or a read-only file,
+// and never followed) named as that file's sibling, whose creator is gone (on
+// POSIX its process has ended and no lock is held on it; on Windows no handle
+// refusing deletion is open on it, as its creator's is), and that holds a
+// leading part of a new file. Only the sibling's own name goes, and `path`
+// itself is never touched. Each sibling is held only while it is looked at,
+// sharing read and write; on Windows one that someone else holds meanwhile is
+// looked at again a few milliseconds later, and then left to a later load.
+// May allocate.
+void RemoveLeftovers(const char* path, std::span<const ProfileString> entries) noexcept;
 
 // True when a file or directory of that name exists (on Windows also when
 // something is there that may not be looked at). May allocate on Windows.
@@ -61,7 +77,9 @@ bool PathExists(const char* path) noexcept;
 // where `module` is unused, from this code's own address, made absolute
 // against the current directory of that moment, so that a host that opens
 // the module by a relative path and later changes folder still finds it.
-// [attach] May allocate.
+// On Windows the path is taken in its long form, so that a module loaded by
+// its short (8.3) name, or from a folder named so, is known by its own name.
+// [load] May allocate.
 void CaptureModulePath(void* module) noexcept;
 
 // The path CaptureModulePath kept, whole at any length, or null when there is

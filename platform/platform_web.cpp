@@ -8,7 +8,7 @@ namespace platform {
 
 void ProfileReadInts(const char*, std::span<ProfileInt>) noexcept {}
 bool ProfileCreate(const char*, std::span<const ProfileString>) noexcept { return false; }
-void RemoveLeftovers(const char*) noexcept {}
+void RemoveLeftovers(const char*, std::span<const ProfileString>) noexcept {}
 bool PathExists(const char*) noexcept { return false; }
 void CaptureModulePath(void*) noexcept {}
 const char* ModulePath() noexcept { return nullptr; }

@@ -6,65 +6,110 @@
 // Three forms of one name:
 // - literal: "\\?\C:\…" or "\\?\UNC\…", taken by the file functions as it
 //   stands, with no 260-character limit and no tidying (a folder "train."
-//   keeps its dot); used to test, create, link and remove files;
+//   keeps its dot); every file is tested, made, linked, read through a
+//   handle and removed by this form;
 // - for the profile functions, which make every name full in a buffer of
 //   MAX_PATH characters and tidy it: an ordinary form shorter than that which
 //   Windows reads unchanged, with the folders' long names or else their short
-//   (8.3) names; where there is none, the module does without the file;
-// - the module's own path, kept literally as the loader gives it.
+//   (8.3) names, these only once they are seen to name the very folder (short
+//   names need not be unique); where there is none, the module reads the
+//   file through a handle with its own reader;
+// - the module's own path, kept in its long form.
+//
+// Creation and clean-up follow one rule of sharing: a creator holds its
+// sibling from birth to removal through a handle that refuses deletion to
+// everyone else, and a clean-up opens a sibling for deletion, sharing read and
+// write, only while it looks at it: so it cannot take a sibling whose creator
+// lives, and keeps no reader out for longer than that look.
 #include <windows.h>
+// (after windows.h)
+#include <winternl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/siblings.h"
 #include "profile/profile_file.h"
 #include "text/utf.h"
 
 namespace {
 
+using platform::ProfileInt;
+using platform::ProfileString;
 using Wide = std::wstring;
 
 constexpr wchar_t kLiteral[] = L"\\\\?\\";
 constexpr wchar_t kLiteralUnc[] = L"\\\\?\\UNC\\";
 
-// The module's own path, literal, in UTF-8; empty when unknown. Set once
-// while the module loads, read-only after.
+// The module's own path, in UTF-8; empty when unknown. Set once while the
+// module loads, read-only after.
 std::string& KeptModulePath() {
   static std::string path;
   return path;
 }
 
+// A handle of this half's own, closed on every way out (an allocation that
+// fails part-way included).
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (ok()) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
 bool StartsWith(const Wide& text, const wchar_t* start) { return text.rfind(start, 0) == 0; }
+
+std::u16string Units(const Wide& text) { return std::u16string(text.begin(), text.end()); }
+Wide FromUnits(std::u16string_view units) { return Wide(units.begin(), units.end()); }
 
 std::optional<Wide> Widen(const char* text) {
   if (text == nullptr || *text == '\0') return std::nullopt;
   const std::optional<std::u16string> units = utf::ToUtf16(text);
   if (!units) return std::nullopt;
-  return Wide(units->begin(), units->end());
+  return FromUnits(*units);
 }
 
-std::string Narrow(const Wide& text) {
-  return utf::ToUtf8(std::u16string(text.begin(), text.end()));
+std::string Narrow(const Wide& text) { return utf::ToUtf8(Units(text)); }
+
+// What a function that fills a buffer of wide characters gives, in a buffer
+// that grows: it returns the length written, or the size it needs (the zero
+// included) when the buffer is too small, or 0 on failure.
+template <typename Fill>
+std::optional<Wide> Filled(Fill fill) {
+  Wide out(MAX_PATH, L'\0');
+  for (int tries = 0; tries < 4; ++tries) {
+    const DWORD length = fill(out.data(), static_cast<DWORD>(out.size()));
+    if (length == 0) return std::nullopt;
+    if (length < out.size()) {
+      out.resize(length);
+      return out;
+    }
+    out.resize(length);
+  }
+  return std::nullopt;
 }
 
 // A name made full as Windows makes it (relative to the current folder,
-// "." and ".." resolved, trailing dots and blanks of a name dropped), in a
-// buffer that grows.
+// "." and ".." resolved, trailing dots and blanks of a name dropped).
 std::optional<Wide> FullName(const Wide& name) {
-  Wide full(MAX_PATH, L'\0');
-  for (int tries = 0; tries < 4; ++tries) {
-    const DWORD length =
-        GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return std::nullopt;
-    if (length < full.size()) {
-      full.resize(length);
-      return full;
-    }
-    full.resize(length);  // too small: `length` counts the terminating zero
-  }
-  return std::nullopt;
+  return Filled([&](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(name.c_str(), size, buffer, nullptr);
+  });
 }
 
 // The literal form of an ordinary full name, or nothing for a device name or
@@ -86,13 +131,38 @@ std::optional<Wide> Literal(const char* path) {
   return full ? LiteralOfFull(*full) : std::nullopt;
 }
 
-// The folder a literal name lies in: the name up to its last backslash.
+// The folder a literal name lies in (the name up to its last backslash), and
+// the bare name.
 Wide FolderOf(const Wide& literal) { return literal.substr(0, literal.rfind(L'\\')); }
+Wide BareName(const Wide& literal) { return literal.substr(literal.rfind(L'\\') + 1); }
 
 // The ordinary form of a literal name.
 Wide Ordinary(const Wide& literal) {
   if (StartsWith(literal, kLiteralUnc)) return L"\\\\" + literal.substr(8);
   return StartsWith(literal, kLiteral) ? literal.substr(4) : literal;
+}
+
+// The name the native functions take for a literal one: "\??\" for "\\?\".
+Wide Native(const Wide& literal) { return L"\\??\\" + literal.substr(4); }
+
+// A folder, opened to be looked at and never to be changed through.
+Handle OpenFolder(const Wide& folder) {
+  // "\\?\C:" is the volume; its root folder is "\\?\C:\".
+  const Wide root = folder.back() == L':' ? folder + L"\\" : folder;
+  return Handle(CreateFileW(root.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// Whether two names of folders name the same folder: the same volume and
+// file index.
+bool SameFolder(const Wide& one, const Wide& other) {
+  const Handle a = OpenFolder(one), b = OpenFolder(other);
+  BY_HANDLE_FILE_INFORMATION x, y;
+  return a.ok() && b.ok() && GetFileInformationByHandle(a.get(), &x) &&
+         GetFileInformationByHandle(b.get(), &y) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
 }
 
 // A form that the profile functions read as the file `literal` names. They
@@ -105,111 +175,244 @@ std::optional<Wide> ForProfileFunctions(const Wide& literal) {
   const Wide ordinary = Ordinary(literal);
   if (exact(ordinary)) return ordinary;
   // The folders' short (8.3) names; the file's own name stays, as the file
-  // may not exist yet.
-  const size_t cut = literal.rfind(L'\\');
-  if (cut == Wide::npos) return std::nullopt;
-  const Wide folder = literal.substr(0, cut);
-  Wide shorter(MAX_PATH, L'\0');
-  const DWORD length =
-      GetShortPathNameW(folder.c_str(), shorter.data(), static_cast<DWORD>(shorter.size()));
-  if (length == 0 || length >= shorter.size()) return std::nullopt;
-  shorter.resize(length);
-  const Wide shortOrdinary = Ordinary(shorter) + literal.substr(cut);
-  if (exact(shortOrdinary)) return shortOrdinary;
-  return std::nullopt;
+  // may not exist yet. A short name is not unique (Wine makes it of four
+  // letters and a hash) and names the first folder it matches, so it is used
+  // only once it is seen to name this folder.
+  const Wide folder = FolderOf(literal);
+  const std::optional<Wide> shorter = Filled(
+      [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(folder.c_str(), buffer, size); });
+  if (!shorter) return std::nullopt;
+  const Wide shortOrdinary = Ordinary(*shorter) + L"\\" + BareName(literal);
+  if (!exact(shortOrdinary) || !SameFolder(folder, Ordinary(*shorter))) return std::nullopt;
+  return shortOrdinary;
 }
 
-// The siblings that creation writes first are named "~mrv" and eight hex
-// digits, ".tmp": short, so that a name near the length limit still has one.
-constexpr wchar_t kSiblingPattern[] = L"\\~mrv*.tmp";
+// The profile functions read at most this many characters of a value.
+constexpr size_t kValueRead = 29;
 
-bool IsSiblingName(const wchar_t* name) {
-  const Wide n = name;
-  if (n.size() != 16 || !StartsWith(n, L"~mrv") || n.compare(12, 4, L".tmp") != 0) return false;
-  for (size_t i = 4; i < 12; ++i) {
-    if (!((n[i] >= L'0' && n[i] <= L'9') || (n[i] >= L'a' && n[i] <= L'f'))) return false;
+// Reads what is left of the file held through `file` into `bytes`: false
+// when it cannot be read.
+bool ReadWhole(HANDLE file, std::string& bytes) {
+  LARGE_INTEGER size{};
+  // One byte more than the size, so that a file that grew shows.
+  bytes.resize(GetFileSizeEx(file, &size) && size.QuadPart >= 0
+                   ? static_cast<size_t>(size.QuadPart) + 1
+                   : 4096);
+  size_t got = 0;
+  DWORD read = 1;
+  while (read > 0) {
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    const DWORD ask = static_cast<DWORD>(std::min<size_t>(bytes.size() - got, 1u << 30));
+    if (!ReadFile(file, bytes.data() + got, ask, &read, nullptr)) return false;
+    got += read;
+  }
+  bytes.resize(got);
+  return true;
+}
+
+// Reads the file `literal` once through a handle, with the module's own
+// reader, each value cut where the profile functions cut it: for a file that
+// no form the profile functions take names. Only a file on a disk is read (a
+// pipe could block the host forever).
+void ReadThroughHandle(const Wide& literal, std::span<ProfileInt> entries) {
+  const Handle file(CreateFileW(literal.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  if (!file.ok() || GetFileType(file.get()) != FILE_TYPE_DISK || !ReadWhole(file.get(), bytes)) {
+    return;
+  }
+  std::vector<profile::Lookup> lookups;
+  for (const ProfileInt& e : entries) lookups.push_back({e.section, e.key, false, {}});
+  profile::FindValues(profile::Decode(bytes), lookups);
+  for (size_t i = 0; i < lookups.size(); ++i) {
+    const std::u16string_view value = lookups[i].value;
+    if (lookups[i].found)
+      entries[i].value = profile::ParseInt(value.substr(0, kValueRead), entries[i].value);
+  }
+}
+
+// A record that gives a file held open the literal name `to` through its
+// handle, never replacing what is there: a link or a rename, whose records
+// are laid out alike. Made before the file, so that nothing allocates while
+// the file is held.
+std::vector<unsigned char> NameRecord(const Wide& to) {
+  const Wide native = Native(to);
+  const size_t bytes = native.size() * sizeof(wchar_t);
+  std::vector<unsigned char> record(offsetof(FILE_LINK_INFORMATION, FileName) + bytes +
+                                    sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_LINK_INFORMATION*>(record.data());
+  info->ReplaceIfExists = FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<ULONG>(bytes);
+  std::copy(native.begin(), native.end(), info->FileName);
+  return record;
+}
+
+// STATUS_OBJECT_NAME_COLLISION: something is at that name.
+constexpr auto kNameTaken = static_cast<NTSTATUS>(0xC0000035);
+// STATUS_NOT_SUPPORTED: no link can be made here.
+constexpr auto kNoLink = static_cast<NTSTATUS>(0xC00000BB);
+
+// Gives the file held through `file` a second name, by its handle. Kernel32
+// has no function for that, so ntdll's is asked for (ntdll is in every
+// process, and the module imports nothing beyond kernel32).
+NTSTATUS Link(HANDLE file, std::vector<unsigned char>& record) {
+  using SetInformation =
+      NTSTATUS(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, FILE_INFORMATION_CLASS);
+  static const auto set = reinterpret_cast<SetInformation>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetInformationFile")));
+  if (set == nullptr) return kNoLink;  // never: ntdll has had it always
+  IO_STATUS_BLOCK status{};
+  return set(file, &status, record.data(), static_cast<ULONG>(record.size()), FileLinkInformation);
+}
+
+// Renames the file held through `file`, by its handle.
+bool Rename(HANDLE file, std::vector<unsigned char>& record) {
+  return SetFileInformationByHandle(file, FileRenameInfo, record.data(),
+                                    static_cast<DWORD>(record.size())) != FALSE;
+}
+
+// Marks a file held through `file` for removal when it is closed: only the
+// name it was opened by goes.
+bool RemoveOnClose(HANDLE file) {
+  FILE_DISPOSITION_INFO remove{TRUE};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove) != FALSE;
+}
+
+// The name the system gives a file held open, as a literal one.
+std::optional<Wide> FinalName(HANDLE file) {
+  return Filled([&](wchar_t* buffer, DWORD size) {
+    return GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
+}
+
+bool SameName(const Wide& one, const Wide& other) {
+  return CompareStringOrdinal(one.c_str(), static_cast<int>(one.size()), other.c_str(),
+                              static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The siblings of one file in one folder, and what tells which of them a
+// killed creation left.
+struct Siblings {
+  Wide folder;                             // literal
+  std::u16string prefix;                   // platform/siblings.h
+  std::span<const ProfileString> entries;  // what the file is created with
+  std::string bytes;                       // room for the most a sibling may hold, and one more
+  std::optional<Wide> finalFolder;         // the folder's own name, once asked
+};
+
+Siblings SiblingsOf(const Wide& literal, std::span<const ProfileString> entries) {
+  return {FolderOf(literal), platform::SiblingPrefix(Units(BareName(literal))), entries,
+          std::string(platform::LargestSibling(entries) + 1, '\0'), std::nullopt};
+}
+
+// Whether the file held through `file` is the entry `name` of the siblings'
+// folder itself, by the name the system gives it: Wine follows a Unix
+// symbolic link even when told not to, so a link's file has another name.
+bool IsEntryOf(Siblings& s, HANDLE file, const Wide& name) {
+  if (!s.finalFolder) {
+    const Handle folder = OpenFolder(s.folder);
+    s.finalFolder = folder.ok() ? FinalName(folder.get()) : std::nullopt;
+    if (!s.finalFolder) s.finalFolder = Wide();  // asked once: nothing matches it
+  }
+  const std::optional<Wide> finalName = FinalName(file);
+  if (s.finalFolder->empty() || !finalName) return false;
+  const Wide& folder = *s.finalFolder;
+  return SameName(*finalName, folder.back() == L'\\' ? folder + name : folder + L"\\" + name);
+}
+
+// Removes the sibling `name` when it is what a creation left: a regular file
+// on a disk, not read-only, that is the entry of that name in that folder
+// (never a link followed elsewhere), that no creator holds (its handle
+// refuses deletion), and that holds a leading part of a new file. Only that
+// one name goes. False when it could not be looked at because someone held
+// it: a creator, or a load reading or cleaning up another name of its file.
+bool RemoveIfLeftover(Siblings& s, const Wide& name) {
+  const Wide path = s.folder + L"\\" + name;
+  const Handle file(CreateFileW(path.c_str(),
+                                DELETE | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.ok()) return GetLastError() != ERROR_SHARING_VIOLATION;
+  FILE_BASIC_INFO basic;
+  DWORD got = 0;
+  if (GetFileType(file.get()) == FILE_TYPE_DISK &&
+      GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic) &&
+      (basic.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                               FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)) == 0 &&
+      IsEntryOf(s, file.get(), name) &&
+      ReadFile(file.get(), s.bytes.data(), static_cast<DWORD>(s.bytes.size()), &got, nullptr) &&
+      got < s.bytes.size() &&
+      platform::MayBeSibling(std::string_view(s.bytes.data(), got), s.entries)) {
+    RemoveOnClose(file.get());
   }
   return true;
 }
 
-// Removes the siblings that a host killed while creating left behind. A
-// sibling still being written is held open by its creator, so the open below,
-// which shares nothing, fails for it and it is left alone.
-void RemoveLeftSiblings(const Wide& folder) {
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + kSiblingPattern).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    // The search also matches short (8.3) names: the long name must be ours.
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IsSiblingName(found.cFileName))
-      continue;
-    const Wide sibling = folder + L"\\" + found.cFileName;
-    const HANDLE file = CreateFileW(sibling.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+// Removes what creations of the file left beside it when their process was
+// killed: each sibling of it that RemoveIfLeftover finds to be one. One that
+// someone held is looked at again 1, 3 and 7 ms later: a leftover may be a
+// link of the settings file itself, which every load that starts meanwhile
+// reads (the profile functions keep deletion out while they read), and loads
+// that start together clean up together. One still held then is left to a
+// later load.
+void RemoveLeftSiblings(Siblings& s) {
+  std::vector<Wide> held;
+  {
+    WIN32_FIND_DATAW found;
+    const Wide pattern = s.folder + L"\\" + FromUnits(s.prefix) + L"*";
+    const HANDLE first =
+        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                         FIND_FIRST_EX_LARGE_FETCH);
+    if (first == INVALID_HANDLE_VALUE) return;
+    const std::unique_ptr<void, decltype(&FindClose)> search(first, &FindClose);
+    do {
+      // The search also matches short (8.3) names: the long name must be a
+      // sibling's.
+      if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                     FILE_ATTRIBUTE_READONLY)) == 0 &&
+          platform::SiblingCreator(Units(found.cFileName), s.prefix, UINT32_MAX) != 0 &&
+          !RemoveIfLeftover(s, found.cFileName)) {
+        held.push_back(found.cFileName);
+      }
+    } while (FindNextFileW(search.get(), &found));
+  }
+  for (DWORD wait = 1; wait <= 4 && !held.empty(); wait *= 2) {
+    Sleep(wait);
+    std::erase_if(held, [&](const Wide& name) { return RemoveIfLeftover(s, name); });
+  }
 }
 
-// A new, empty sibling in `folder`, made with CREATE_NEW under a name of its
-// own; false when none can be made.
-bool CreateSibling(const Wide& folder, Wide& sibling) {
+// A new sibling, made with CREATE_NEW and held, refusing deletion, until its
+// name is gone: no clean-up can take it meanwhile.
+Handle CreateSibling(const Siblings& s, Wide& sibling) {
   static volatile LONG counter = 0;
   for (int attempt = 0; attempt < 64; ++attempt) {
-    const DWORD mixed = (GetCurrentProcessId() * 2654435761u) ^ (GetTickCount() << 7) ^
-                        (static_cast<DWORD>(InterlockedIncrement(&counter)) * 0x9E3779B9u);
-    static constexpr wchar_t kHex[] = L"0123456789abcdef";
-    wchar_t name[] = L"~mrv00000000.tmp";
-    for (int i = 0; i < 8; ++i) name[4 + i] = kHex[(mixed >> (28 - 4 * i)) & 0xF];
-    sibling = folder + L"\\" + name;
-    const HANDLE file = CreateFileW(sibling.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return CloseHandle(file) != FALSE;
+    const auto n = static_cast<uint32_t>(InterlockedIncrement(&counter));
+    const std::string tail = platform::SiblingTail(GetCurrentProcessId(), n);
+    sibling = s.folder + L"\\" + FromUnits(s.prefix) + Wide(tail.begin(), tail.end());
+    Handle file(CreateFileW(sibling.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.ok()) return file;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }
-  return false;
+  return Handle(INVALID_HANDLE_VALUE);
 }
 
-// Flushes the sibling to the disk and reads it back: true when every entry's
-// key holds its text there. The profile functions report success even when
-// the disk was full, and keep what they wrote in a cache of their own, so
-// only the bytes on the disk tell.
-bool FlushedWhole(const Wide& sibling, std::span<const profile::ProfileString> entries) {
-  const HANDLE file = CreateFileW(sibling.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = FlushFileBuffers(file) != FALSE;
-  std::string bytes(4096, '\0');  // a new file of sixteen keys is far smaller
-  DWORD got = 0;
-  ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && ok;
-  CloseHandle(file);
-  if (!ok || got == bytes.size()) return false;
-  bytes.resize(got);
-  std::vector<profile::Lookup> lookups;
-  for (const profile::ProfileString& e : entries) lookups.push_back({e.section, e.key, false, {}});
-  profile::FindValues(profile::Decode(bytes), lookups);
-  for (size_t i = 0; i < lookups.size(); ++i) {
-    const std::string_view text = entries[i].value;
-    if (!lookups[i].found || lookups[i].value != std::u16string(text.begin(), text.end())) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Gives the file `from` the name `to` as well, failing when anything is at
-// `to`: a hard link, which refuses atomically against every program; where
-// the file system has none, a move that refuses to replace.
-bool PlaceWithoutReplacing(const Wide& from, const Wide& to, bool& moved) {
-  moved = false;
-  if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return true;
-  const DWORD error = GetLastError();
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
-  moved = MoveFileExW(from.c_str(), to.c_str(), 0) != FALSE;
-  return moved;
+// Writes `bytes` through `file`, flushes them to the disk and reads them
+// back into `back` (as large as `bytes` and one more, made beforehand): true
+// when the disk holds exactly them.
+bool WriteWhole(HANDLE file, const std::string& bytes, std::string& back) {
+  DWORD wrote = 0, read = 0;
+  LARGE_INTEGER start{};
+  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+         wrote == bytes.size() && FlushFileBuffers(file) &&
+         SetFilePointerEx(file, start, nullptr, FILE_BEGIN) &&
+         ReadFile(file, back.data(), static_cast<DWORD>(back.size()), &read, nullptr) &&
+         std::string_view(back.data(), read) == bytes;
 }
 
 }  // namespace
@@ -221,7 +424,7 @@ void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept {
     const std::optional<Wide> literal = Literal(path);
     if (!literal) return;
     const std::optional<Wide> name = ForProfileFunctions(*literal);
-    if (!name) return;
+    if (!name) return ReadThroughHandle(*literal, entries);
     for (ProfileInt& e : entries) {
       const std::optional<Wide> section = Widen(e.section);
       const std::optional<Wide> key = Widen(e.key);
@@ -237,40 +440,45 @@ void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept {
 bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noexcept {
   try {
     const std::optional<Wide> literal = Literal(path);
-    // A file the profile functions could never read is not made either.
-    if (!literal || !ForProfileFunctions(*literal)) return false;
-    const Wide folder = FolderOf(*literal);
-    RemoveLeftSiblings(folder);
-
-    // The profile functions write the sibling, so that the new file has the
-    // very bytes they give a new file; no handle of the module's is open on
-    // it meanwhile, nor on the settings file when an author saves it.
+    if (!literal) return false;
+    Siblings siblings = SiblingsOf(*literal, entries);
+    RemoveLeftSiblings(siblings);
+    const std::string bytes = profile::NewFile(entries);
+    std::string back(bytes.size() + 1, '\0');
+    std::vector<unsigned char> record = NameRecord(*literal);
     Wide sibling;
-    if (!CreateSibling(folder, sibling)) return false;
-    const std::optional<Wide> siblingName = ForProfileFunctions(sibling);
-    bool written = siblingName.has_value();
-    for (const ProfileString& e : entries) {
-      const std::optional<Wide> section = Widen(e.section);
-      const std::optional<Wide> key = Widen(e.key);
-      const std::optional<Wide> value = Widen(e.value);
-      written = written && section && key && value &&
-                WritePrivateProfileStringW(section->c_str(), key->c_str(), value->c_str(),
-                                           siblingName->c_str());
+    const Handle file = CreateSibling(siblings, sibling);
+    if (!file.ok()) return false;
+    // Written, checked and put in place through the handle, by a link that
+    // refuses to replace; where the file system has no links, by a rename
+    // that refuses to replace, after which the handle holds the new file
+    // itself. Nothing from here on allocates, so the sibling's name goes on
+    // every way out.
+    if (!WriteWhole(file.get(), bytes, back)) {
+      RemoveOnClose(file.get());
+      return false;
     }
-    bool moved = false;
-    const bool placed = written && FlushedWhole(sibling, entries) &&
-                        PlaceWithoutReplacing(sibling, *literal, moved);
-    if (!moved) DeleteFileW(sibling.c_str());  // after a link the file lives on under `path`
-    return placed;
+    const NTSTATUS linked = Link(file.get(), record);
+    if (NT_SUCCESS(linked)) {
+      // Both names are one file now: the sibling's goes, and the handle,
+      // which would refuse an author's save of the new file, closes at once.
+      RemoveOnClose(file.get());
+      return true;
+    }
+    if (linked != kNameTaken && Rename(file.get(), record)) return true;
+    RemoveOnClose(file.get());
+    return false;
   } catch (...) {
     return false;  // out of memory: nothing was created
   }
 }
 
-void RemoveLeftovers(const char* path) noexcept {
+void RemoveLeftovers(const char* path, std::span<const ProfileString> entries) noexcept {
   try {
     const std::optional<Wide> literal = Literal(path);
-    if (literal) RemoveLeftSiblings(FolderOf(*literal));
+    if (!literal) return;
+    Siblings siblings = SiblingsOf(*literal, entries);
+    RemoveLeftSiblings(siblings);
   } catch (...) {
     // Out of memory: they are removed another time.
   }
@@ -302,6 +510,25 @@ void CaptureModulePath(void* module) noexcept {
       }
       if (path.size() > 32768) return;  // longer than any name Windows has
       path.resize(path.size() * 2);
+    }
+    // The long form: a module loaded by its short (8.3) name, or from a
+    // folder named so, is known by its own name, and so is its settings file.
+    // A short name other than the long one has a '~'; asking costs a look
+    // into every folder of the path. It is asked of the ordinary form where
+    // Windows reads that unchanged, as Wine gives a literal form back as it
+    // stands.
+    const Wide ordinary = Ordinary(path);
+    const bool plain = ordinary.size() < MAX_PATH && FullName(ordinary) == ordinary;
+    const std::optional<Wide> asked = plain                        ? ordinary
+                                      : StartsWith(path, kLiteral) ? path
+                                                                   : LiteralOfFull(path);
+    if (!asked) return;
+    const std::optional<Wide> longer =
+        path.find(L'~') == Wide::npos ? std::nullopt : Filled([&](wchar_t* buffer, DWORD size) {
+          return GetLongPathNameW(asked->c_str(), buffer, size);
+        });
+    if (longer) {
+      path = plain && StartsWith(path, kLiteral) ? LiteralOfFull(*longer).value_or(path) : *longer;
     }
     // The loader's name is the file's literal name: where Windows would read
     // its ordinary form as another name, keep the literal form.

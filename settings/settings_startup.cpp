@@ -36,7 +36,12 @@ void TidyBesideModule(const char* modulePath) noexcept {
   if (modulePath == nullptr) return;
   try {
     std::string path;
-    if (SettingsPathFor(modulePath, path)) platform::RemoveLeftovers(path.c_str());
+    if (!SettingsPathFor(modulePath, path)) return;
+    // A leftover holds a leading part of a new file: these sections and keys,
+    // with any values.
+    SettingsPass pass;
+    FillPass(PluginSettings{}, pass);
+    platform::RemoveLeftovers(path.c_str(), pass.strings);
   } catch (...) {
     // Out of memory while building the path: nothing is removed.
   }

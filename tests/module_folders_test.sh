@@ -16,29 +16,9 @@
 # RUNNER is scripts/wine.sh run 32|64; when it cannot run (exit 77), neither
 # can this test.
 set -uo pipefail
-host=$(realpath "$1") module=$(realpath "$2")
-shift 2
-runner=("$@")
-# The runner is called from other folders.
-[[ ${#runner[@]} -gt 0 && -e ${runner[0]} ]] && runner[0]=$(realpath "${runner[0]}")
 source "$(dirname "$0")/test_lib.sh"
+windows_program_args "$@"
 base=$work
-
-# A folder under $1 whose module path, as Windows spells it ("Z:" and the
-# path), is exactly $2 characters long for a module named $3.
-long_folder() {
-  local dir=$1 length=$2 name=$3
-  local need=$((length - 2 - ${#dir} - 1 - ${#name}))
-  while ((need > 0)); do
-    local level=$((need > 100 ? 100 : need))
-    ((need - level == 1)) && level=$((level - 1))
-    dir+="/$(head -c $((level - 1)) /dev/zero | tr '\0' d)"
-    need=$((need - level))
-  done
-  echo "$dir"
-}
-
-windows() { local p="Z:$1"; echo "${p//\//\\}"; }
 
 reference=""
 # check CASE FOLDER NAME FORM [LOOKALIKE] [LOCALE]
@@ -103,7 +83,7 @@ check cjk "$base/cjk/列車" Marovane.dll plain
 check cp932 "$base/cp932/表示" Marovane.dll plain "" ja_JP.UTF-8
 for name in M.dll Marovane.dll; do
   for length in 200 248 253 259 260 300; do
-    check "long$length-${name%.dll}" "$(long_folder "$base/l$length${name%.dll}" "$length" "$name")" "$name" plain
+    check "long$length-${name%.dll}" "$(padded_folder "$length" "$base/l$length${name%.dll}" "/$name")" "$name" plain
   done
 done
 
@@ -124,10 +104,10 @@ for fileThere in no yes; do
   folder="$base/leftovers-$fileThere"
   mkdir -p "$folder" "$base/leftovers.cwd"
   cp "$module" "$folder/Marovane.dll"
-  printf '[NotchValue]\r\n' > "$folder/~mrv0123abcd.tmp"
+  printf '[NotchValue]\r\n' > "$folder/.Marovane.ini.4242-7"
   [[ $fileThere == yes ]] && printf '[NotchValue]\r\nPowerIndex=5\r\n' > "$folder/Marovane.ini"
   (cd "$base/leftovers.cwd" && env LC_ALL=C.UTF-8 ${runner[@]+"${runner[@]}"} "$host" "$(windows "$folder/Marovane.dll")" >/dev/null 2>&1)
-  [[ -e "$folder/~mrv0123abcd.tmp" ]] && fail "a killed host's sibling was left (settings file there: $fileThere)"
+  [[ -e "$folder/.Marovane.ini.4242-7" ]] && fail "a killed host's sibling was left (settings file there: $fileThere)"
   [[ -f "$folder/Marovane.ini" ]] || fail "no settings file after a load over a killed host's sibling"
 done
 

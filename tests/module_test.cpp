@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -85,9 +87,12 @@ TEST(Module, ExportsTheSixteenEntryPoints) {
 // after the next load, whether that load creates the file or finds one; a
 // sibling that a running process may still write stays.
 TEST(Module, LoadRemovesWhatAKilledHostLeftBesideIt) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
   for (const bool fileThere : {false, true}) {
     TempDir dir;
-    const std::string dead = dir / ".Marovane.ini.999999999-0";
+    const std::string dead = dir / (".Marovane.ini." + std::to_string(gone) + "-0");
     const std::string running = dir / ".Marovane.ini.1-0";  // init never dies
     const std::string other = dir / ".Marovane.ini.notes";
     for (const std::string& path : {dead, running, other}) WriteFile(path, "[NotchValue]\r\n");
