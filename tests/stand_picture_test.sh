@@ -191,5 +191,27 @@ got=$(markers reload.svg 101)
   fail "settings reloaded on a thread: marked at $got; dips at $dips"
 [[ ! -s err.txt ]] || fail "settings reloaded on a thread: the stand says $(cat err.txt)"
 
+# --auto drives each relay and handle so that a keep count that steps back
+# shows it, at the dips of its trace: with Delay 750 and Interval 150, a
+# relay's keep 4 does and 5 does not; a notch indicator's 6 does (after a
+# hold, at the fifth change in a row), and 9 does not.
+for keep in 4 5; do
+  printf '[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\n' > auto$keep.ini
+  printf '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\nSaveDataNumber=%s\r\n' "$keep" >> auto$keep.ini
+  "$stand" --settings auto$keep.ini --auto --svg auto$keep.svg --trace auto$keep.csv "$module" >/dev/null 2>&1 ||
+    fail "--auto with keep $keep did not run"
+  while read -r slot marked; do
+    dips=$(python3 dips.py auto$keep.csv "$slot" 99999999)
+    got=$(markers auto$keep.svg "$slot")
+    if [[ $marked == yes ]]; then
+      [[ -n $dips && $got == "legend $dips" ]] || fail "--auto, keep $keep: slot $slot marked at $got; dips at $dips"
+    else
+      [[ -z $dips && $got == "no-legend" ]] || fail "--auto, keep $keep: slot $slot marked at $got; dips at $dips"
+    fi
+  done <<<"10 yes
+11 no
+101 $([[ $keep == 4 ]] && echo yes || echo no)"
+done
+
 ((failed == 0)) && echo "the stand's pictures are as they should be"
 ((failed == 0))
