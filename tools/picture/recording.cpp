@@ -83,6 +83,10 @@ std::vector<HostInputs> Recording::HostInputsByFrame() const {
 
 void StepBackMarker::Add(size_t frame, const explain::FrameMarks& marks,
                          const PluginSettings& settings, const Panel& before, const Panel& after) {
+  // Most frames write nothing: nothing to mark, nothing left.
+  if (std::none_of(marks.begin(), marks.end(),
+                   [](const explain::ChannelMark& m) { return m.wrote; }))
+    return;
   const std::array<ChannelView, 4> channels = DescribeChannels(settings);
   for (size_t c = 0; c < channels.size(); ++c) {
     if (!channels[c].on || !marks[c].wrote) continue;
