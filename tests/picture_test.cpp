@@ -1,17 +1,22 @@
 // The picture of a run, which the stand and the page draw, checked by what
 // an author must be able to read in it: a label for every notch, big numbers
 // drawn in full, the window asked for, a clock set back marked where it
-// happens, failures marked, and a message inside the picture when there is
-// nothing to draw.
+// happens, failures marked, step-backs marked where the cab shows them, and
+// a message inside the picture when there is nothing to draw.
 #include "tools/picture/picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tools/explain/release_watch.h"
 #include "tools/explain/words.h"
+#include "tools/picture/recording.h"
 
 namespace {
 
@@ -233,6 +238,213 @@ TEST(Picture, ValueLabelsOfALowPlotDoNotOverlap) {
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"0", "2", "4", "6", "8"}));
   for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i - 1] - ys[i], 12) << svg;
+}
+
+// A relay's plot whose shown value rises, but dips by 3 for one frame at
+// each of `dips`: the frames at which it steps back, as a watch marks them.
+struct Dips {
+  std::vector<int32_t> times;
+  picture::Series series;
+  explicit Dips(std::vector<size_t> dips) {
+    series.title = "First relay: slot 1 -> slot 101";
+    series.sourceName = "slot 1 (input)";
+    series.shownName = "slot 101 (shown)";
+    for (size_t i = 0; i < 300; ++i) {
+      times.push_back(static_cast<int32_t>(16 * i));
+      const int32_t value = static_cast<int32_t>(i / 20);
+      series.source.push_back(value);
+      const bool dip = std::find(dips.begin(), dips.end(), i) != dips.end();
+      series.shown.push_back(dip ? value - 3 : value);
+    }
+    series.stepsBack = std::move(dips);
+  }
+};
+
+// A marker's tip (its L corner) and title, in the order drawn.
+struct Marker {
+  double x, tip;
+  std::string title;
+};
+std::vector<Marker> Markers(const std::string& svg) {
+  std::vector<Marker> out;
+  const std::regex marker(
+      "<path class=\"steps-back\" d=\"M[-0-9.,]+ H[-0-9.]+ L([-0-9.]+),([-0-9.]+) "
+      "Z\"[^>]*><title>([^<]*)</title></path>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), marker); it != std::sregex_iterator();
+       ++it) {
+    out.push_back(Marker{std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+  }
+  return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Each step-back has a marker over the step of the shown line at its frame,
+// above both ends of the step, titled with its time; the legend says what
+// the markers are.
+TEST(Picture, AStepBackIsMarkedOverItsStep) {
+  const Dips run({50, 130, 210});
+  const std::string svg = picture::Svg("dips", run.times, {run.series});
+  const std::vector<Marker> markers = Markers(svg);
+  ASSERT_EQ(markers.size(), 3u) << svg;
+  EXPECT_EQ(markers[0].title, "steps back at 0.8 s");
+  EXPECT_EQ(markers[1].title, "steps back at 2.08 s");
+  EXPECT_EQ(markers[2].title, "steps back at 3.36 s");
+  EXPECT_EQ(Count(svg, ">steps back to an older value</text>"), 1u);
+  // The shown line's corners: "H x V y" where the value changes.
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_search(svg, shown, std::regex("class=\"shown\" d=\"([^\"]*)\"")));
+  const std::string path = shown[1];
+  std::vector<std::pair<double, double>> corners;  // x, the y it goes to
+  const std::regex corner("H([-0-9.]+) V([-0-9.]+)");
+  for (auto it = std::sregex_iterator(path.begin(), path.end(), corner);
+       it != std::sregex_iterator(); ++it) {
+    corners.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  }
+  for (const Marker& m : markers) {
+    // The step down into the dip, at the marker's x; the line came from the
+    // corner before it.
+    const auto at = std::find_if(corners.begin(), corners.end(),
+                                 [&](const auto& c) { return std::abs(c.first - m.x) < 0.05; });
+    ASSERT_NE(at, corners.end()) << m.title << "\n" << path;
+    ASSERT_NE(at, corners.begin());
+    EXPECT_LT(m.tip, std::min(at->second, std::prev(at)->second)) << m.title;
+  }
+}
+
+// Markers and their legend only where the window holds a step-back.
+TEST(Picture, OnlyStepBacksInTheWindowAreMarked) {
+  const Dips run({50, 210});
+  struct Case {
+    std::optional<int64_t> from, to;
+    std::vector<std::string> titles;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, {"steps back at 0.8 s", "steps back at 3.36 s"}},
+      {2500, 4700, {"steps back at 3.36 s"}},
+      {1000, 3000, {}},
+  };
+  for (const Case& c : cases) {
+    picture::Window window;
+    window.from = c.from;
+    window.to = c.to;
+    const std::string svg = picture::Svg("window", run.times, {run.series}, {}, window);
+    std::vector<std::string> titles;
+    for (const Marker& m : Markers(svg)) titles.push_back(m.title);
+    EXPECT_EQ(titles, c.titles) << svg;
+    EXPECT_EQ(Count(svg, "steps back to an older value"), c.titles.empty() ? 0u : 1u);
+  }
+  Dips none({});
+  EXPECT_EQ(picture::Svg("none", none.times, {none.series}).find("steps back"), std::string::npos);
+}
+
+// Step-backs closer than a pixel share one marker, which says how many.
+TEST(Picture, StepBacksInOnePixelShareAMarker) {
+  const Dips run({100, 101, 250});
+  picture::Window window;
+  window.width = 300;
+  const std::vector<Marker> markers =
+      Markers(picture::Svg("narrow", run.times, {run.series}, {}, window));
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_EQ(markers[0].title, "steps back 2 times, 1.6 s to 1.616 s");
+  EXPECT_EQ(markers[1].title, "steps back at 4 s");
+}
+
+// What the picture leaves out is said under the heading, above the panels.
+TEST(Picture, NotesAreSaidUnderTheHeading) {
+  const Dips run({50});
+  const std::string note = "step-backs are marked only before 8 s";
+  const std::string svg = picture::Svg("notes", run.times, {run.series}, {}, {}, {note});
+  const size_t said = svg.find(">" + note + "</text>");
+  ASSERT_NE(said, std::string::npos) << svg;
+  EXPECT_LT(said, svg.find("<g class=\"panel\">"));
+  EXPECT_LT(svg.find(">notes</text>"), said);
+}
+
+// Of what a watch marks, what the cab shows: the step back of a channel
+// whose slot shows it, changed, after it held the channel's own last value.
+TEST(StepBackMarker, MarksOnlyWhatTheSlotShows) {
+  PluginSettings s;
+  s.notch.PowerIndex = 101;
+  s.first = PanelValue{1, 101, 4, 750, 150};
+  s.second = PanelValue{1, 101, 5, 750, 150};
+  enum Writer { kNone, kPower, kFirst, kSecond, kBothRelays, kPowerThenFirst };
+  // Per frame: who wrote slot 101, whether the first relay stepped back,
+  // the slot as lent and as given back.
+  struct Frame {
+    Writer wrote;
+    bool stepsBack;
+    int32_t before, after;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Frame> frames;
+    std::vector<size_t> marked;
+  };
+  const Case cases[] = {
+      {"the first relay alone", {{kFirst, false, 0, 5}, {kFirst, true, 5, 3}}, {1}},
+      {"back to the same value", {{kFirst, false, 0, 5}, {kFirst, true, 5, 5}}, {}},
+      {"a cab component wrote the slot between",
+       {{kFirst, false, 0, 5}, {kNone, false, 7, 7}, {kFirst, true, 7, 3}},
+       {}},
+      {"the second relay wrote it later in the frame",
+       {{kFirst, false, 0, 5}, {kBothRelays, true, 5, 6}},
+       {}},
+      {"the second relay wrote over the first's last value",
+       {{kBothRelays, false, 0, 6}, {kFirst, true, 6, 3}},
+       {}},
+      {"the power notch wrote it earlier in the frame",
+       {{kFirst, false, 0, 5}, {kPowerThenFirst, true, 5, 3}},
+       {1}},
+      {"frames without a write between",
+       {{kFirst, false, 0, 5}, {kNone, false, 5, 5}, {kFirst, true, 5, 3}},
+       {2}},
+  };
+  for (const Case& c : cases) {
+    picture::StepBackMarker marker;
+    for (size_t f = 0; f < c.frames.size(); ++f) {
+      const Frame& frame = c.frames[f];
+      explain::FrameMarks marks{};
+      marks[0].wrote = frame.wrote == kPower || frame.wrote == kPowerThenFirst;
+      marks[2].wrote =
+          frame.wrote == kFirst || frame.wrote == kBothRelays || frame.wrote == kPowerThenFirst;
+      marks[2].stepsBack = frame.stepsBack;
+      marks[3].wrote = frame.wrote == kSecond || frame.wrote == kBothRelays;
+      picture::Panel before{}, after{};
+      before[101] = frame.before;
+      after[101] = frame.after;
+      marker.Add(f, marks, s, before, after);
+    }
+    EXPECT_EQ(marker.Marks()[101], c.marked) << c.what;
+    size_t elsewhere = 0;
+    for (size_t slot = 0; slot < kPanelSlots; ++slot) {
+      elsewhere += slot != 101 ? marker.Marks()[slot].size() : 0;
+    }
+    EXPECT_EQ(elsewhere, 0u) << c.what;
+  }
+}
+
+// A watch on the module's own frames, a relay alone on a rising source: its
+// slot is marked exactly where its value falls.
+TEST(StepBackMarker, MarksWhereARisingSourceFalls) {
+  PluginSettings s;
+  s.first = PanelValue{1, 101, 4, 750, 150};
+  explain::ReleaseWatch watch;
+  picture::StepBackMarker marker;
+  picture::Panel panel{};
+  std::vector<size_t> falls;
+  for (size_t f = 0; f < 1000; ++f) {
+    panel[1] = static_cast<int32_t>(f / 5);
+    const picture::Panel before = panel;
+    marker.Add(f, watch.Frame(s, static_cast<int32_t>(16 * f), panel.data()), s, before, panel);
+    if (panel[101] < before[101]) falls.push_back(f);
+  }
+  EXPECT_GE(falls.size(), 40u);
+  EXPECT_EQ(marker.Marks()[101], falls);
 }
 
 TEST(Picture, SecondsAreWrittenWithoutTrailingZeros) {

@@ -2,12 +2,14 @@
 # The stand's picture as an author opens it in a browser: well-formed XML
 # (read here by an XML parser) whatever the bytes of the names and texts a
 # run puts in it; the doors and the reverser drawn as the host handed them
-# and as the module returned the reverser, so that the door rule shows; and
+# and as the module returned the reverser, so that the door rule shows;
 # the stand's own scenario (--auto) drawn to fit a screen, through the
-# train's own notches.
-#   stand_picture_test.sh STAND MODULE
+# train's own notches; and a marker at every frame where a slot steps back
+# to an older value, and at no other, up to where the module stops doing
+# what the module's own code does.
+#   stand_picture_test.sh STAND MODULE DRIFTING_MODULE EXAMPLES
 set -uo pipefail
-stand=$1 module=$2
+stand=$1 module=$2 drifting=$3 examples=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
@@ -115,6 +117,101 @@ done <<'EOF_TABLE'
 --auto --notches 5 256|not "256"
 --notches 5 8 scenario.txt|--notches gives --auto the train's notch counts
 EOF_TABLE
+
+# The markers, read back from the picture: per panel (by the slot it shows),
+# the times of its markers' titles, and whether its legend names them.
+cat > markers.py <<'EOF_PY'
+import re, sys, xml.dom.minidom
+svg = xml.dom.minidom.parse(sys.argv[1])
+def text(node):
+    return "".join(t.data for t in node.childNodes if t.nodeType == t.TEXT_NODE)
+for g in svg.getElementsByTagName("g"):
+    texts = [text(t) for t in g.getElementsByTagName("text")]
+    slot = next((t.split()[1] for t in texts if t.endswith("(shown)")), "-")
+    legend = "legend" if "steps back to an older value" in texts else "no-legend"
+    times = []
+    for p in g.getElementsByTagName("path"):
+        if p.getAttribute("class") != "steps-back":
+            continue
+        title = text(p.getElementsByTagName("title")[0])
+        m = re.fullmatch(r"steps back at ([0-9.]+) s", title)
+        times.append(str(round(float(m.group(1)) * 1000)) if m else "merged")
+    print(slot, legend, " ".join(times))
+EOF_PY
+# The step-backs of a trace's slot, found from its values alone: with a
+# source sampled some hundred ms apart, a slot that shows a value for one
+# frame between two frames of the same other value has stepped back to it.
+cat > dips.py <<'EOF_PY'
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+v = [int(r["slot_" + sys.argv[2]]) for r in rows]
+print(" ".join(rows[i]["time"] for i in range(1, len(v) - 1)
+               if v[i - 1] == v[i + 1] != v[i] and int(rows[i]["time"]) < int(sys.argv[3])))
+EOF_PY
+markers() { python3 markers.py "$1" 2>&1 | awk -v slot="$2" '$1 == slot { $1 = ""; print substr($0, 2) }'; }
+
+# The keep-count example: slot 101 (keep 4) is marked at exactly the frames
+# where it dips for one frame, the two its expectations check among them;
+# slot 102 (keep 5) nowhere, and its legend says nothing of markers.
+"$stand" --settings "$examples/keep-count/Marovane.ini" --svg keep.svg --trace keep.csv "$module" \
+  "$examples/keep-count/scenario.txt" >/dev/null 2>err.txt || fail "the keep-count example: $(cat err.txt)"
+dips=$(python3 dips.py keep.csv 101 99999999)
+got=$(markers keep.svg 101)
+[[ $got == "legend $dips" ]] || fail "slot 101 of the keep-count example is marked at: $got; it dips at: $dips"
+[[ " $dips " == *" 5552 "* && " $dips " == *" 5856 "* ]] || fail "the dips found are not those the example expects: $dips"
+got=$(markers keep.svg 102)
+[[ $got == "no-legend" ]] || fail "slot 102 of the keep-count example is marked: $got"
+[[ ! -s err.txt ]] || fail "the keep-count example says: $(cat err.txt)"
+
+# A module that writes slot 101 apart from the module's own code from 8 s on:
+# the marks up to there, none after, and why, once, on the error output and
+# in the picture.
+"$stand" --settings "$examples/keep-count/Marovane.ini" --svg drift.svg "$drifting" \
+  "$examples/keep-count/scenario.txt" >/dev/null 2>err.txt
+before=$(python3 dips.py keep.csv 101 8000)
+got=$(markers drift.svg 101)
+[[ $got == "legend $before" ]] || fail "a module that differs from 8 s on is marked at: $got, not at: $before"
+why="step-backs are marked only before 8 s: at that frame the module wrote 13 into slot 101, where the module's own code, run beside it on the settings it read, wrote 12"
+[[ $(grep -c "note: $why" err.txt) == 1 ]] || fail "the stand does not say once why the marks stop: $(cat err.txt)"
+[[ $(tr -d '\n' < drift.svg | sed 's/<\/text><text[^>]*>/ /g') == *"$why"* ]] ||
+  fail "the picture does not say why the marks stop"
+
+# Settings reloaded on a thread, keep count 5 to 4: the stand reads them as
+# the module does, marks nothing before and the dips after.
+{
+  printf 'settings\n[FirstPanelValue]\nInputIndex=1\nOutputIndex=101\nSaveDataNumber=5\nend\n'
+  printf 'panel 1 ramps 0 to 100 from 0 to 16000\nframes 0 8000 16\n'
+  printf 'settings\n[FirstPanelValue]\nInputIndex=1\nOutputIndex=101\nSaveDataNumber=4\nend\n'
+  printf 'thread\nframes 8016 16000 16\n'
+} > reload.txt
+"$stand" --svg reload.svg --trace reload.csv "$module" reload.txt >/dev/null 2>err.txt
+dips=$(python3 dips.py reload.csv 101 99999999)
+got=$(markers reload.svg 101)
+[[ -n $dips && $got == "legend $dips" && ${dips%% *} -gt 8000 ]] ||
+  fail "settings reloaded on a thread: marked at $got; dips at $dips"
+[[ ! -s err.txt ]] || fail "settings reloaded on a thread: the stand says $(cat err.txt)"
+
+# --auto drives each relay and handle so that a keep count that steps back
+# shows it, at the dips of its trace: with Delay 750 and Interval 150, a
+# relay's keep 4 does and 5 does not; a notch indicator's 6 does (after a
+# hold, at the fifth change in a row), and 9 does not.
+for keep in 4 5; do
+  printf '[NotchValue]\r\nPowerIndex=10\r\nBrakeIndex=11\r\n' > auto$keep.ini
+  printf '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\nSaveDataNumber=%s\r\n' "$keep" >> auto$keep.ini
+  "$stand" --settings auto$keep.ini --auto --svg auto$keep.svg --trace auto$keep.csv "$module" >/dev/null 2>&1 ||
+    fail "--auto with keep $keep did not run"
+  while read -r slot marked; do
+    dips=$(python3 dips.py auto$keep.csv "$slot" 99999999)
+    got=$(markers auto$keep.svg "$slot")
+    if [[ $marked == yes ]]; then
+      [[ -n $dips && $got == "legend $dips" ]] || fail "--auto, keep $keep: slot $slot marked at $got; dips at $dips"
+    else
+      [[ -z $dips && $got == "no-legend" ]] || fail "--auto, keep $keep: slot $slot marked at $got; dips at $dips"
+    fi
+  done <<<"10 yes
+11 no
+101 $([[ $keep == 4 ]] && echo yes || echo no)"
+done
 
 ((failed == 0)) && echo "the stand's pictures are as they should be"
 ((failed == 0))

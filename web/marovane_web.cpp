@@ -2,8 +2,10 @@
 // a settings record read from a settings file's bytes with the module's own
 // reader and checked by the settings check, written back as the module
 // writes a new file, and frames run on the module's own frame driver from
-// sources the page shapes, read back as the stand's trace and picture. No
-// channel, sampling or settings rule is written again in JavaScript.
+// sources the page shapes, read back as the stand's trace and picture, with
+// the frames at which a slot steps back marked and what the settings make a
+// channel do foreseen, as the tools foresee it. No channel, sampling or
+// settings rule is written again in JavaScript.
 //
 // A page has one thread; everything here runs on it. Text handed back stays
 // valid until the next call on the same preview. Built with C++ exceptions
@@ -12,6 +14,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -25,11 +28,22 @@
 #include "text/utf.h"
 #include "tools/common/file_limits.h"
 #include "tools/explain/channel_view.h"
+#include "tools/explain/foresight.h"
+#include "tools/explain/release_watch.h"
 #include "tools/explain/settings_check.h"
 #include "tools/picture/picture.h"
 #include "tools/picture/recording.h"
 
 namespace {
+
+// What is foreseen of a channel, kept while the settings it depends on stay:
+// foreseeing runs thousands of frames, and the page describes the settings
+// at every keystroke.
+struct Foreseen {
+  bool valid = false;
+  std::array<int32_t, 6> key{};  // on, input, output, keep, delay, interval
+  std::string words;
+};
 
 struct Preview {
   PluginSettings settings;
@@ -38,6 +52,8 @@ struct Preview {
   PluginSettings fileSettings;                 // what the module read from it
   std::vector<explain::Finding> fileFindings;  // of the file as it was read
   picture::Recording frames;
+  picture::StepBacks stepBacks;  // of the last run
+  std::array<Foreseen, 4> foreseen;
   std::string text;  // what the last call handed back
 };
 
@@ -90,6 +106,21 @@ std::string FileFor(const PluginSettings& settings) {
   SettingsPass pass;
   FillPass(settings, pass);
   return profile::NewFile(pass.strings);
+}
+
+// What `report` says the channel will do, when it steps back or skips:
+// "; slot 101 steps back ... (SaveDataNumber=5 avoids it)"; empty when it
+// does neither, or is off.
+const std::string& ForesightOf(Preview* p, const ChannelView& c) {
+  Foreseen& f = p->foreseen[static_cast<size_t>(c.index)];
+  const std::array<int32_t, 6> key{
+      c.on, c.input != nullptr ? *c.input : 0, *c.output, *c.keep, *c.delay, *c.interval};
+  if (!f.valid || f.key != key) {
+    f.words = explain::ForesightForReport(p->settings, static_cast<size_t>(c.index));
+    f.key = key;
+    f.valid = true;
+  }
+  return f.words;
 }
 
 const char* Keep(Preview* p, std::string text) {
@@ -167,8 +198,8 @@ EMSCRIPTEN_KEEPALIVE void mv_set(Preview* p, int row, int32_t value) {
 // Everything the page shows in words, as JSON: the settings table with the
 // values now and as the file held them, the channels as the frame runs them
 // (their slots, the legends of their lines in the picture, what they do in
-// words), what the check found in the file read, and what it finds in the
-// file the values now would make.
+// words, and what `report` foresees of them), what the check found in the
+// file read, and what it finds in the file the values now would make.
 EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
   std::string json = "{\"rows\":[";
   for (int i = 0; i < kSettingCount; ++i) {
@@ -196,7 +227,8 @@ EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
       json += (firstRow ? "" : ",") + std::to_string(SettingRowOf(p->settings, field));
       firstRow = false;
     }
-    json += "],\"words\":" + Quoted(explain::DescribeChannel(p->settings, c)) + "}";
+    json += "],\"words\":" + Quoted(explain::DescribeChannel(p->settings, c)) +
+            ",\"foresight\":" + Quoted(ForesightOf(p, c)) + "}";
     first = false;
   }
   json +=
@@ -236,14 +268,17 @@ EMSCRIPTEN_KEEPALIVE const char* mv_file(Preview* p, int* size) {
 // the handles latched, Initialize, then a frame at each time with the
 // handles at their notches and each relay's input slot holding what another
 // cab component put there before the frame (the first relay's first, so the
-// second's wins a slot they share), as the stand's "panel S = V" does.
+// second's wins a slot they share), as the stand's "panel S = V" does. The
+// frames run under a watch (tools/explain/release_watch.h), which marks
+// where a slot steps back.
 EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, const int32_t* power,
                                  const int32_t* brake, const int32_t* input1,
                                  const int32_t* input2) {
-  ModuleState state;
-  InitModuleState(state);
+  explain::ReleaseWatch watch;  // on a freshly loaded module
+  picture::StepBackMarker marker;
   // Only the slots the channels use are drawn or traced.
   p->frames = picture::Recording(picture::TracedSlots(p->settings, {}));
+  p->stepBacks = {};
   if (frames <= 0) return;
   const std::array<ChannelView, 4> channels = DescribeChannels(p->settings);
   const std::pair<const ChannelView*, const int32_t*> relays[] = {{&channels[2], input1},
@@ -253,17 +288,20 @@ EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, c
     if (channel->on) inputs.emplace_back(*channel->input, values);
   }
   picture::Panel panel{};
-  state.latch.power = power[0];
-  state.latch.brake = brake[0];
-  SeedFromLatch(state);
+  HandleLatch& latch = watch.Latch();
+  latch.power = power[0];
+  latch.brake = brake[0];
+  watch.Initialize();
   for (int i = 0; i < frames; ++i) {
-    state.latch.power = power[i];
-    state.latch.brake = brake[i];
+    latch.power = power[i];
+    latch.brake = brake[i];
     for (const auto& [slot, values] : inputs) panel[slot] = values[i];
     const picture::Panel before = panel;
-    const HandleCommand command = RunFrame(state, p->settings, times[i], panel.data());
-    p->frames.Add(times[i], command, before, panel);
+    const explain::FrameMarks& marks = watch.Frame(p->settings, times[i], panel.data());
+    p->frames.Add(times[i], watch.Command(), before, panel);
+    marker.Add(static_cast<size_t>(i), marks, p->settings, before, panel);
   }
+  p->stepBacks = marker.Marks();
 }
 
 // The last run as the stand draws it, `width` pixels wide (0: as wide as
@@ -279,8 +317,9 @@ EMSCRIPTEN_KEEPALIVE const char* mv_svg(Preview* p, const char* heading, double 
   window.panelHeight = std::isnan(panelHeight) ? 0 : clamp(panelHeight, 0, 1000);
   if (!std::isnan(from)) window.from = static_cast<int64_t>(clamp(from, -kTimes, kTimes));
   if (!std::isnan(to)) window.to = static_cast<int64_t>(clamp(to, -kTimes, kTimes));
-  return Keep(p, picture::Svg(heading, picture::Times(p->frames),
-                              picture::SeriesOf(p->frames, p->settings), {}, window));
+  return Keep(p,
+              picture::Svg(heading, picture::Times(p->frames),
+                           picture::SeriesOf(p->frames, p->settings, &p->stepBacks), {}, window));
 }
 
 // The last run as the stand's CSV trace.

@@ -69,7 +69,9 @@ const TEXT = {
       'for delays and intervals; with Shift, the arrow keys step ten times as far.',
   kind: {
     slot: 'panel slot, 0 to 255; any other value (999) turns the channel off',
-    keep: 'changes kept in the channel\'s queue; -1 keeps all',
+    keep: 'how many sampled changes the channel holds before it drops the oldest that are due; ' +
+        'some counts make the cab step back to an older value for a frame (marked \u25BC in the ' +
+        'picture), and -1 keeps every change',
     delay: 'how late a change shows, in milliseconds',
     interval: 'how often the source is sampled, in milliseconds; 0 or less: every frame',
   },

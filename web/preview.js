@@ -650,7 +650,8 @@ class Page {
         this.heading, open ? NaN : from * 1000, open ? NaN : to * 1000, width,
         NARROW.matches ? NARROW_PANEL : 0);
     $('picture').innerHTML = svg;
-    const words = d.channels.map((c) => `${c.name}: ${c.words}`).join('; ');
+    // What each channel does, and what `report` foresees of it.
+    const words = d.channels.map((c) => `${c.name}: ${c.words}${c.foresight}`).join('; ');
     $('picture').setAttribute('aria-label', TEXT.pictureLabel(this.heading, from, to, words));
     const title = document.createElementNS('http://www.w3.org/2000/svg', 'title');
     title.textContent = `${this.heading}: ${words}`;
@@ -658,7 +659,10 @@ class Page {
 
     $('words').innerHTML =
         d.channels
-            .map((c) => `<div class="channel"><b>${escape(c.name)}</b>: ${escape(c.words)}</div>`)
+            .map(
+                (c) => `<div class="channel"><b>${escape(c.name)}</b>: ${escape(c.words)}` +
+                    (c.foresight ? `<span class="foresight">${escape(c.foresight)}</span>` : '') +
+                    '</div>')
             .join('');
     const lines = this.file && this.fileFindingsHtml ? [this.fileFindingsHtml] : [];
     const now = d.findings.filter((f) => f.severity !== 'error');

@@ -90,7 +90,7 @@ void ReleaseWatch::Initialize() {
 const FrameMarks& ReleaseWatch::Frame(const PluginSettings& settings, int32_t now, int32_t* panel) {
   const NotchSampling sampledBefore = state_.notches.sampling;
   const uint32_t snapshotBefore[] = {state_.firstRelay.current, state_.secondRelay.current};
-  RunFrame(state_, settings, now, panel);
+  command_ = RunFrame(state_, settings, now, panel);
   if (!inStep_) return marks_;
 
   // Where the frame queued a change, read from the channels' own state: a

@@ -74,6 +74,8 @@ class ReleaseWatch {
   // Returns the marks of the four channels after it, valid until the next
   // call.
   const FrameMarks& Frame(const PluginSettings& settings, int32_t now, int32_t* panel);
+  // The handle command the last Frame returned, as Elapse returns it.
+  const HandleCommand& Command() const { return command_; }
 
   // The module state the watch runs on.
   const ModuleState& Module() const { return state_; }
@@ -96,6 +98,7 @@ class ReleaseWatch {
   ModuleState state_;
   std::array<Numbers, 4> numbers_;
   FrameMarks marks_{};
+  HandleCommand command_{};
   bool inStep_ = true;
 };
 

@@ -41,6 +41,20 @@ constexpr size_t kMostNoteLines = 8;
 constexpr const char* kSourceColour = "#4e79a7";
 constexpr const char* kShownColour = "#e15759";
 constexpr const char* kFailColour = "#d62728";
+constexpr const char* kMarkerColour = "#222";
+constexpr const char* kNoteColour = "#555";
+// A step-back's marker: a triangle pointing down at the step, this many
+// pixels each side of it and high.
+constexpr double kMarkerHalf = 4;
+constexpr double kMarkerHeight = 7;
+
+// The picture's words about step-backs, each in one place.
+std::string StepsBackLegend() { return "steps back to an older value"; }
+std::string StepsBackAt(int32_t time) { return "steps back at " + Seconds(time) + " s"; }
+std::string StepsBackTimes(size_t count, int32_t from, int32_t to) {
+  return "steps back " + std::to_string(count) + " times, " + Seconds(from) + " s to " +
+         Seconds(to) + " s";
+}
 
 void AppendNumbered(std::string& out, const char* format, unsigned value) {
   char text[16];
@@ -312,7 +326,7 @@ ValueAxis AxisFor(const Series& s, const std::vector<Segment>& segments, double 
 // plot, and the room below for the time labels.
 struct PanelLayout {
   struct Entry {
-    bool dashed;  // the source's line, else the shown value's
+    enum class Kind { Source, Shown, StepBack } kind;
     std::string name;
     double x, y;
   };
@@ -325,13 +339,19 @@ struct PanelLayout {
   double end = 0;      // where the next panel may start
 };
 
-PanelLayout LayOut(const Series& s, double top, double right, double plotHeight) {
+// `marked`: a step-back's marker lies in the window, and the legend says
+// what it is.
+PanelLayout LayOut(const Series& s, double top, double right, double plotHeight, bool marked) {
+  using Kind = PanelLayout::Entry::Kind;
   PanelLayout p;
   p.top = top;
   p.title = Wrap(Readable(s.title), right - kTextLeft, kBoldWidth);
   double y = top + kTitleLine * double(p.title.size()) + kLegendLine;
   double x = kTextLeft;
-  for (const auto& [dashed, name] : {std::pair{true, &s.sourceName}, {false, &s.shownName}}) {
+  const std::string stepsBack = marked ? StepsBackLegend() : "";
+  for (const auto& [kind, name] : {std::pair{Kind::Source, &s.sourceName},
+                                   {Kind::Shown, &s.shownName},
+                                   {Kind::StepBack, &stepsBack}}) {
     if (name->empty()) continue;
     const std::string text = Readable(*name);
     const double width = 30 + kCharWidth * double(Characters(text));
@@ -339,7 +359,7 @@ PanelLayout LayOut(const Series& s, double top, double right, double plotHeight)
       x = kTextLeft;
       y += kLegendLine;
     }
-    p.legend.push_back(PanelLayout::Entry{dashed, text, x, y});
+    p.legend.push_back(PanelLayout::Entry{kind, text, x, y});
     x += width + 16;
   }
   p.plotTop = y + 8;
@@ -407,11 +427,55 @@ void TimeAxis(std::ostringstream& svg, const std::vector<Segment>& segments,
   }
 }
 
+// Whether a frame of `stepsBack` lies in the window drawn.
+bool MarkedInWindow(const std::vector<size_t>& stepsBack, const std::vector<Segment>& segments) {
+  return std::any_of(stepsBack.begin(), stepsBack.end(), [&](size_t i) {
+    return std::any_of(segments.begin(), segments.end(),
+                       [&](const Segment& seg) { return i >= seg.first && i <= seg.last; });
+  });
+}
+
+// The markers of a panel's step-backs: a triangle over the step of the shown
+// line at each frame (`y` the line's, per frame), pointing down at it,
+// titled with its time; one a pixel, titled with how many fall there.
+void StepBackMarkers(std::ostringstream& svg, const Series& s, const std::vector<Segment>& segments,
+                     const std::vector<int32_t>& times, const std::vector<double>& y,
+                     double plotTop) {
+  struct Marker {
+    double x, tip;
+    int32_t first, last;  // clock times
+    size_t count;
+  };
+  std::vector<Marker> markers;
+  for (size_t i : s.stepsBack) {
+    for (const Segment& seg : segments) {
+      if (i < seg.first || i > seg.last || i >= y.size()) continue;
+      const double x = seg.At(i, times);
+      if (!markers.empty() && std::round(markers.back().x) == std::round(x)) {
+        markers.back().last = times[i];
+        ++markers.back().count;
+        continue;
+      }
+      // Above the step's upper end, inside the plot.
+      const double upper = i > seg.first ? std::min(y[i - 1], y[i]) : y[i];
+      markers.push_back(
+          Marker{x, std::max(upper - 2, plotTop + kMarkerHeight + 1), times[i], times[i], 1});
+    }
+  }
+  for (const Marker& m : markers) {
+    svg << "<path class=\"steps-back\" d=\"M" << Number(m.x - kMarkerHalf) << ","
+        << Number(m.tip - kMarkerHeight) << " H" << Number(m.x + kMarkerHalf) << " L" << Number(m.x)
+        << "," << Number(m.tip) << " Z\" fill=\"" << kMarkerColour << "\"><title>"
+        << (m.count == 1 ? StepsBackAt(m.first) : StepsBackTimes(m.count, m.first, m.last))
+        << "</title></path>\n";
+  }
+}
+
 }  // namespace
 
 std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                 const std::vector<Series>& series, const std::vector<Mark>& failures,
-                const Window& window) {
+                const Window& window, const std::vector<std::string>& notes) {
   // The value labels first: the widest of them sets the left margin, so that
   // any 32-bit number, sign included, fits beside the axis's name.
   double left = kTitle + 4 * kCharWidth + 10;
@@ -447,7 +511,7 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   double top = 24 + 20 * double(headingLines.size() - 1);
   // The unmet expectations in words: the first few, each cut to a few
   // lines, and how many more there are.
-  std::vector<std::string> notes;
+  std::vector<std::string> unmet;
   for (size_t k = 0; k < std::min(failures.size(), kMostNotes); ++k) {
     const Mark& m = failures[k];
     std::string_view text = m.text;
@@ -461,19 +525,27 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
       if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
       line += part;
       for (std::string& wrapped : Wrap(Readable(line), right - kTextLeft, kCharWidth)) {
-        if (lines++ < kMostNoteLines) notes.push_back(std::move(wrapped));
+        if (lines++ < kMostNoteLines) unmet.push_back(std::move(wrapped));
       }
       line.clear();
       text.remove_prefix(std::min(end + 1, text.size()));
     }
-    if (lines > kMostNoteLines) notes.back() = "...";
+    if (lines > kMostNoteLines) unmet.back() = "...";
   }
   if (failures.size() > kMostNotes) {
-    notes.push_back("and " + std::to_string(failures.size() - kMostNotes) +
+    unmet.push_back("and " + std::to_string(failures.size() - kMostNotes) +
                     " more unmet expectations, marked in red");
   }
-  const double notesTop = top + 20;
-  top = notesTop + 18 * double(notes.size());
+  // The notes first, then the unmet expectations.
+  std::vector<std::string> said;
+  for (const std::string& note : notes) {
+    for (std::string& line : Wrap(Readable(note), right - kTextLeft, kCharWidth)) {
+      said.push_back(std::move(line));
+    }
+  }
+  const double saidTop = top + 20;
+  const double notesTop = saidTop + 18 * double(said.size());
+  top = notesTop + 18 * double(unmet.size());
   std::string message;
   if (series.empty()) {
     message = "No channel is on: every channel has a slot setting outside 0 to 255.";
@@ -486,7 +558,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   if (message.empty()) {
     const double plotHeight = window.panelHeight > 0 ? window.panelHeight : kPanelHeight;
     for (const Series& s : series) {
-      panels.push_back(LayOut(s, panels.empty() ? top : panels.back().end, right, plotHeight));
+      panels.push_back(LayOut(s, panels.empty() ? top : panels.back().end, right, plotHeight,
+                              MarkedInWindow(s.stepsBack, segments)));
     }
     height = panels.back().end + 10;
   }
@@ -497,7 +570,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   TextLines(svg, headingLines, kTextLeft, 24, 20, " font-size=\"16\" font-weight=\"bold\"");
-  TextLines(svg, notes, kTextLeft, notesTop, 18, std::string(" fill=\"") + kFailColour + "\"");
+  TextLines(svg, said, kTextLeft, saidTop, 18, std::string(" fill=\"") + kNoteColour + "\"");
+  TextLines(svg, unmet, kTextLeft, notesTop, 18, std::string(" fill=\"") + kFailColour + "\"");
   if (!message.empty()) {
     TextLines(svg, messageLines, kTextLeft, top + 24, 20, "");
     svg << "</svg>\n";
@@ -515,12 +589,22 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     svg << "<g class=\"panel\">\n";
     TextLines(svg, at.title, kTextLeft, at.top + 12, kTitleLine, " font-weight=\"bold\"");
     for (const PanelLayout::Entry& e : at.legend) {
-      svg << "<line x1=\"" << Number(e.x) << "\" x2=\"" << Number(e.x + 24) << "\" y1=\""
-          << Number(e.y - 4) << "\" y2=\"" << Number(e.y - 4) << "\" stroke=\""
-          << (e.dashed ? kSourceColour : kShownColour)
-          << (e.dashed ? "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/>"
-                       : "\" stroke-width=\"2\"/>")
-          << "<text x=\"" << Number(e.x + 30) << "\" y=\"" << Number(e.y) << "\">" << Escape(e.name)
+      using Kind = PanelLayout::Entry::Kind;
+      if (e.kind == Kind::StepBack) {
+        // The marker itself, as it is drawn over a step.
+        const double x = e.x + 12;
+        svg << "<path d=\"M" << Number(x - kMarkerHalf) << "," << Number(e.y - 1 - kMarkerHeight)
+            << " H" << Number(x + kMarkerHalf) << " L" << Number(x) << "," << Number(e.y - 1)
+            << " Z\" fill=\"" << kMarkerColour << "\"/>";
+      } else {
+        const bool dashed = e.kind == Kind::Source;
+        svg << "<line x1=\"" << Number(e.x) << "\" x2=\"" << Number(e.x + 24) << "\" y1=\""
+            << Number(e.y - 4) << "\" y2=\"" << Number(e.y - 4) << "\" stroke=\""
+            << (dashed ? kSourceColour : kShownColour)
+            << (dashed ? "\" stroke-width=\"1.5\" stroke-dasharray=\"5,3\"/>"
+                       : "\" stroke-width=\"2\"/>");
+      }
+      svg << "<text x=\"" << Number(e.x + 30) << "\" y=\"" << Number(e.y) << "\">" << Escape(e.name)
           << "</text>\n";
     }
 
@@ -554,6 +638,7 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     if (!s.shown.empty()) {
       svg << "<path class=\"shown\" d=\"" << StepPath(segments, times, yShown)
           << "\" fill=\"none\" stroke=\"" << kShownColour << "\" stroke-width=\"2\"/>\n";
+      StepBackMarkers(svg, s, segments, times, yShown, plotTop);
     }
 
     double ruled = -1;  // one rule a pixel, however many expectations fail there

@@ -4,8 +4,9 @@
 // solid, as step lines. Plain SVG, so any browser shows it, and well-formed
 // whatever the text it is given. Titles, legends and notes wrap to the
 // picture's width. A clock set back is drawn as a break in the time axis
-// with a rule that names the jump, and failed expectations as red rules at
-// their frames. Pure; allocates.
+// with a rule that names the jump, failed expectations as red rules at
+// their frames, and the frames at which a channel's slot steps back to an
+// older value as small markers above the step. Pure; allocates.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,10 @@ struct Series {
   int64_t step = 0;  // ms between the channel's samplings; 0: every frame
   std::vector<int32_t> source;
   std::vector<int32_t> shown;  // one per frame, or none without a solid line
+  // Frames (indices, in the order they ran) at which the shown value steps
+  // back to an older one: a marker each, and an entry in the legend while
+  // one lies in the window drawn.
+  std::vector<size_t> stepsBack;
 };
 
 // Something to point at, after the frame with this index.
@@ -53,9 +58,11 @@ struct Window {
 // the window fixes its width, the picture is made wide enough for the
 // shortest sampling step to show (six pixels at least), up to 16,000 pixels;
 // a window draws part of a long run. Each panel is a <g class="panel">, in
-// the order of `series`.
+// the order of `series`; each marker a <path class="steps-back"> titled with
+// its time. `notes` are said under the heading, each a sentence (what the
+// picture leaves out, and why).
 std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                 const std::vector<Series>& series, const std::vector<Mark>& failures = {},
-                const Window& window = {});
+                const Window& window = {}, const std::vector<std::string>& notes = {});
 
 }  // namespace picture

@@ -81,6 +81,30 @@ std::vector<HostInputs> Recording::HostInputsByFrame() const {
   return inputs;
 }
 
+void StepBackMarker::Add(size_t frame, const explain::FrameMarks& marks,
+                         const PluginSettings& settings, const Panel& before, const Panel& after) {
+  // Most frames write nothing: nothing to mark, nothing left.
+  if (std::none_of(marks.begin(), marks.end(),
+                   [](const explain::ChannelMark& m) { return m.wrote; }))
+    return;
+  const std::array<ChannelView, 4> channels = DescribeChannels(settings);
+  for (size_t c = 0; c < channels.size(); ++c) {
+    if (!channels[c].on || !marks[c].wrote) continue;
+    const int32_t slot = *channels[c].output;  // 0 to 255, as the channel is on
+    bool shown = true;                         // no channel after it wrote the slot too
+    for (size_t later = c + 1; later < channels.size(); ++later) {
+      shown =
+          shown && !(channels[later].on && marks[later].wrote && *channels[later].output == slot);
+    }
+    const Left& left = left_[c];
+    if (marks[c].stepsBack && shown && left.slot == slot && before[slot] == left.value &&
+        after[slot] != before[slot]) {
+      marks_[static_cast<size_t>(slot)].push_back(frame);
+    }
+    left_[c] = shown ? Left{slot, after[slot]} : Left{};
+  }
+}
+
 std::vector<int> TracedSlots(const PluginSettings& settings, const std::vector<int>& named) {
   std::vector<int> slots = named;
   for (const ChannelView& c : DescribeChannels(settings)) {
@@ -150,7 +174,8 @@ void AddHostSeries(const Recording& frames, std::vector<Series>& series) {
 
 }  // namespace
 
-std::vector<Series> SeriesOf(const Recording& frames, const PluginSettings& settings) {
+std::vector<Series> SeriesOf(const Recording& frames, const PluginSettings& settings,
+                             const StepBacks* stepBacks) {
   std::vector<Series> series;
   AddHostSeries(frames, series);
   const size_t channelsFrom = series.size();
@@ -170,6 +195,7 @@ std::vector<Series> SeriesOf(const Recording& frames, const PluginSettings& sett
     s.title = title + ": " + explain::DescribeChannel(settings, c);
     s.axis = c.kind == ChannelKind::Notch ? "notch" : "value";
     s.step = c.step;
+    if (stepBacks != nullptr) s.stepsBack = (*stepBacks)[*c.output];
     const Legends legends = LegendsOf(settings, c);
     s.sourceName = legends.source;
     s.shownName = legends.shown;

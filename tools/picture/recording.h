@@ -1,5 +1,6 @@
 // Every frame of a run, kept compactly (only the slots that changed), and
-// what is made of it afterwards: the CSV trace and the picture's series.
+// what is made of it afterwards: the CSV trace and the picture's series, with
+// the frames at which a slot stepped back to an older value marked.
 // Recorded by the stand and by the page.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "abi/host_abi.h"
 #include "settings/plugin_settings.h"
 #include "tools/explain/channel_view.h"
+#include "tools/explain/release_watch.h"
 #include "tools/picture/picture.h"
 
 namespace picture {
@@ -65,6 +67,36 @@ class Recording {
   std::vector<std::pair<size_t, HostInputs>> host_;
 };
 
+// The frames (indices, in the order they ran) at which each slot stepped
+// back to an older value, slot by slot: the picture's markers.
+using StepBacks = std::array<std::vector<size_t>, kPanelSlots>;
+
+// Marks the step-backs that a watch kept beside the module
+// (tools/explain/release_watch.h) sees, where the cab shows them: a
+// channel's step back at a frame is marked on its slot only when the slot
+// shows it after the frame (no channel later in the frame wrote the slot),
+// its value changed, and it held the value the channel last left there up to
+// the frame (no other channel or cab component wrote it in between). One
+// thread; allocates.
+class StepBackMarker {
+ public:
+  // The frame with this index ran with `settings` on a panel lent as
+  // `before` and given back as `after`, and the watch marked `marks`.
+  void Add(size_t frame, const explain::FrameMarks& marks, const PluginSettings& settings,
+           const Panel& before, const Panel& after);
+  const StepBacks& Marks() const { return marks_; }
+
+ private:
+  // What a channel left in its slot at its last write, while the slot
+  // showed it after that frame; slot -1: nothing of its own is shown.
+  struct Left {
+    int32_t slot = -1;
+    int32_t value = 0;
+  };
+  StepBacks marks_;
+  std::array<Left, 4> left_;
+};
+
 // The slots a trace shows: those the channels of `settings` use, and `named`.
 std::vector<int> TracedSlots(const PluginSettings& settings, const std::vector<int>& named);
 
@@ -85,8 +117,10 @@ Legends LegendsOf(const PluginSettings& settings, const ChannelView& channel);
 // and as the module returned it, which is what a frame does first; then
 // one per channel `settings` turns on, its source (the handle, or the
 // relay's input slot as the module found it) and the slot the cab shows,
-// titled with what the channel does.
-std::vector<picture::Series> SeriesOf(const Recording& frames, const PluginSettings& settings);
+// titled with what the channel does, with the step-backs of that slot
+// marked when `stepBacks` is given.
+std::vector<picture::Series> SeriesOf(const Recording& frames, const PluginSettings& settings,
+                                      const StepBacks* stepBacks = nullptr);
 
 std::vector<int32_t> Times(const Recording& frames);
 

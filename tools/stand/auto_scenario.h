@@ -2,7 +2,12 @@
 // channel that runs through its range (the handles through the train's
 // notches, a relay's input slot up in a ramp and down in steps), each value
 // held long enough to show, so that an author's first picture needs no
-// scenario. Pure; allocates.
+// scenario; then, after a hold longer than any Delay, it changes every
+// source at every sampling for as long as the channels' foresight
+// (tools/explain/foresight.h) says a keep count that steps back needs to
+// show it, so that the picture shows what the settings make of a source
+// that keeps changing. Pure; allocates; foresees each channel (some
+// thousands of frames of the module's own code).
 #pragma once
 
 #include <string>

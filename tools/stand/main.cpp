@@ -30,7 +30,8 @@ constexpr char kUsage[] =
     "       stand [OPTIONS] --auto MODULE\n"
     "options:\n"
     "  --settings FILE.ini  put a copy of FILE.ini beside the module as its settings file\n"
-    "  --auto               drive every channel the settings turn on through its range\n"
+    "  --auto               drive every channel the settings turn on through its range,\n"
+    "                       then change its source at every sampling\n"
     "  --notches P B        with --auto: the train's power and brake notch counts (5 8\n"
     "                       unless given)\n"
     "  --trace FILE.csv     write the run frame by frame\n"
@@ -244,6 +245,7 @@ int Main(int argc, char** argv) {
   stand::RemoveDeadRunFolders();
   stand::RunOptions run = options.run;
   run.record = !options.trace.empty() || !options.svg.empty();
+  run.markStepBacks = !options.svg.empty();
   stand::Runner runner(module, run);
   runner.Run(scenario);
 
@@ -269,9 +271,12 @@ int Main(int argc, char** argv) {
     // The stand's own run is drawn to fit a screen, however short its steps.
     picture::Window window = options.window;
     if (options.automatic) window.width = stand::kAutoPictureWidth;
+    std::vector<std::string> notes;
+    if (!runner.MarksStop().empty()) notes.push_back(runner.MarksStop());
     WriteFile(options.svg,
               picture::Svg(heading, picture::Times(runner.Frames()),
-                           picture::SeriesOf(runner.Frames(), settings), marks, window),
+                           picture::SeriesOf(runner.Frames(), settings, &runner.StepBacks()), marks,
+                           window, notes),
               "picture");
   }
   for (const stand::Unmet& u : runner.Failures()) {

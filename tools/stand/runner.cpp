@@ -9,6 +9,7 @@
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
 #include "tools/common/words.h"
+#include "tools/explain/words.h"
 
 namespace stand {
 
@@ -36,8 +37,11 @@ constexpr int kGetPluginVersion = EntryIndex("GetPluginVersion");
 constexpr int kSetReverser = EntryIndex("SetReverser");
 constexpr int kDoorOpen = EntryIndex("DoorOpen");
 constexpr int kDoorClose = EntryIndex("DoorClose");
+constexpr int kSetPower = EntryIndex("SetPower");
+constexpr int kSetBrake = EntryIndex("SetBrake");
+constexpr int kInitialize = EntryIndex("Initialize");
 static_assert(kElapse >= 0 && kGetPluginVersion >= 0 && kSetReverser >= 0 && kDoorOpen >= 0 &&
-              kDoorClose >= 0);
+              kDoorClose >= 0 && kSetPower >= 0 && kSetBrake >= 0 && kInitialize >= 0);
 
 namespace {
 
@@ -107,13 +111,31 @@ std::string RanNoFrame() { return "stand: note: the scenario ran no frame"; }
 
 std::string Stopped() { return "stopped by a signal"; }
 
+std::string MarksStopAt(int32_t time, int slot, int32_t module, int32_t own) {
+  return "step-backs are marked only before " + explain::Seconds(time) +
+         " s: at that frame the module wrote " + std::to_string(module) + " into slot " +
+         std::to_string(slot) + ", where the module's own code, run beside it on the settings " +
+         "it read, wrote " + std::to_string(own) +
+         " (a module of another version or system, or settings the stand could not follow)";
+}
+
+std::string MarksLostAt(int32_t time) {
+  return "step-backs are marked only before " + explain::Seconds(time) +
+         " s: there the stand lost track of the changes the module's channels queue";
+}
+
+std::string MarksNote(const std::string& where, const std::string& why) {
+  return where + "note: " + why;
+}
+
 }  // namespace
 
 Runner::Runner(const std::string& module, const RunOptions& options)
     : source_(module),
       shown_(tools::ShownPath(module)),
       folder_(options.dir, options.keep),
-      record_(options.record) {
+      record_(options.record),
+      markStepBacks_(options.record && options.markStepBacks) {
   moduleDir_ = folder_.Root() / "module";
   cwdDir_ = folder_.Root() / "cwd";
   modulePath_ = moduleDir_ / PathOf(source_).filename();
@@ -220,6 +242,8 @@ void Runner::Do(const Step& step) {
     Load();
     host::RunThread([](void* version) { reinterpret_cast<VersionFn>(version)(); },
                     entries_[kGetPluginVersion]);
+    // The thread's attach made the module read the file beside it again.
+    if (shadow_) LoadSettings(shadowSettings_, Utf8Of(settingsPath_).c_str());
   } else if (const auto* trace = std::get_if<Trace>(&a)) {
     for (int slot : trace->slots) Name(slot);
   } else {
@@ -245,6 +269,11 @@ void Runner::Load() {
       missing += (missing.empty() ? "" : " ") + std::string(kEntryPoints[i].name);
   }
   if (!missing.empty()) throw ScenarioError(LacksEntryPoints(shown_, missing));
+  // The module has read its settings as it loaded: the shadow reads the same.
+  if (markStepBacks_) {
+    shadow_.emplace();
+    shadowSettings_ = SettingsNow();
+  }
 }
 
 void Runner::CallEntry(const Call& call) {
@@ -271,6 +300,7 @@ void Runner::CallEntry(const Call& call) {
       reinterpret_cast<BeaconFn>(entry)(BeaconData{arg, 0, 100.0f, 0});
       break;
   }
+  ShadowCall(call.entry, arg);
   // What the host has handed, for the picture.
   if (call.entry == kSetReverser || call.entry == kDoorOpen || call.entry == kDoorClose) {
     host_.told = true;
@@ -370,6 +400,7 @@ void Runner::ElapseAt(int32_t now) {
   lastFrame_ = now;
   ++frames_;
   if (record_) recording_.Add(now, command_, before, panel_, host_);
+  ShadowFrame(now, before);
 
   // Expectations for this frame's time run after it.
   const Step* outer = step_;
@@ -384,6 +415,35 @@ void Runner::ElapseAt(int32_t now) {
     Check(step);
   }
   step_ = outer;
+}
+
+void Runner::ShadowCall(int entry, int32_t arg) {
+  if (!shadow_) return;
+  HandleLatch& latch = shadow_->Latch();
+  if (entry == kSetPower) latch.power = arg;
+  if (entry == kSetBrake) latch.brake = arg;
+  if (entry == kSetReverser) latch.reverser = arg;
+  if (entry == kDoorOpen || entry == kDoorClose) latch.doorsClosed = entry == kDoorClose;
+  if (entry == kInitialize) shadow_->Initialize();
+}
+
+void Runner::ShadowFrame(int32_t now, const picture::Panel& before) {
+  if (!shadow_) return;
+  picture::Panel own = before;
+  const explain::FrameMarks& marks = shadow_->Frame(shadowSettings_, now, own.data());
+  const auto differs = std::mismatch(own.begin(), own.end(), panel_.begin());
+  if (differs.first == own.end() && shadow_->InStep()) {
+    stepBacks_.Add(recording_.Size() - 1, marks, shadowSettings_, before, panel_);
+    return;
+  }
+  // Said once; the marks made so far stay.
+  const size_t slot = static_cast<size_t>(differs.first - own.begin());
+  marksStop_ = slot < own.size() ? MarksStopAt(now, static_cast<int>(slot), panel_[slot], own[slot])
+                                 : MarksLostAt(now);
+  shadow_.reset();
+  const std::string where =
+      scenarioName_ + ":" + std::to_string(step_ != nullptr ? step_->line : 0) + ": ";
+  std::fprintf(stderr, "%s\n", MarksNote(where, marksStop_).c_str());
 }
 
 void Runner::Check(const Step& step) {

@@ -4,11 +4,21 @@
 // reports them at the end, the first kMostListed in full and the rest as a
 // count. A scenario or module that cannot be used stops it (ScenarioError),
 // as does a stop signal, after the step it is in.
+//
+// To mark where a slot steps back to an older value, the runner can run the
+// module's own code beside the module (a shadow: tools/explain/
+// release_watch.h) with every call the module gets and the settings the
+// module reads, by the module's own reader, when it loads and on a `thread`.
+// After every frame it compares the shadow's panel with the module's: from
+// the first frame where they differ (a module of another version or system,
+// or settings the stand could not follow) it marks nothing more, and says
+// once why.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <queue>
 #include <string>
 #include <vector>
@@ -17,6 +27,7 @@
 #include "run_folder.h"
 #include "scenario.h"
 #include "settings/plugin_settings.h"
+#include "tools/explain/release_watch.h"
 #include "tools/picture/recording.h"
 
 namespace stand {
@@ -26,6 +37,8 @@ struct RunOptions {
   std::string dir;       // the run's folder, instead of a fresh temporary one
   bool keep = false;     // leave the run's folder in place
   bool record = true;    // keep every frame, for a trace or a picture
+  // With record: run the shadow, to mark where a slot steps back.
+  bool markStepBacks = false;
 };
 
 // Of messages of one kind (unmet expectations, clock set-backs), this many
@@ -57,6 +70,10 @@ class Runner {
   const picture::Recording& Frames() const { return recording_; }
   // Slots the scenario names: traced, written or expected.
   const std::vector<int>& NamedSlots() const { return named_; }
+  // Where each slot stepped back (RunOptions::markStepBacks), by frames of
+  // Frames(); and, when the marks stop before the run's end, why, in words.
+  const picture::StepBacks& StepBacks() const { return stepBacks_.Marks(); }
+  const std::string& MarksStop() const { return marksStop_; }
   // The settings the module reads from the files as they are now: the
   // current folder's file, then the one beside the module, by its own rules.
   PluginSettings SettingsNow() const;
@@ -88,6 +105,9 @@ class Runner {
   // is itself a frame runs whole before it, without nesting.
   void Frame(int32_t now);
   void ElapseAt(int32_t now);
+  // The shadow: what the module was handed, and the frame it ran.
+  void ShadowCall(int entry, int32_t arg);
+  void ShadowFrame(int32_t now, const picture::Panel& before);
   void Check(const Step& step);
   void Name(int slot);
   std::filesystem::path SettingsFilePath(SettingsFile file) const;
@@ -119,6 +139,11 @@ class Runner {
   size_t unmetCount_ = 0;
   int firstUnlisted_ = 0;
   picture::Recording recording_;
+  bool markStepBacks_;
+  std::optional<explain::ReleaseWatch> shadow_;  // while it runs as the module does
+  PluginSettings shadowSettings_;                // what the module read, as the shadow runs on
+  picture::StepBackMarker stepBacks_;
+  std::string marksStop_;
   std::string scenarioName_;
   const Step* step_ = nullptr;  // the step running, for messages
 };

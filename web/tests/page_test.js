@@ -5,7 +5,8 @@
 // boxes and the saved bytes must agree, with no script error. Then a table
 // of cases, each run on a phone (390x844) and a desktop (1440x900): a file
 // dropped and what the author does, against the words the page shows, where
-// it shows them, and the bytes Save writes.
+// it shows them, the step-backs marked in the picture, and the bytes Save
+// writes.
 // Where no browser can start, it says so and exits 77 (skipped).
 //   node page_test.js PREVIEW.html MAROVANE_SETTINGS [SCREENSHOT.png]
 'use strict';
@@ -245,11 +246,41 @@ const typed =
       '[SecondPanelValue]\r\nInputIndex=1\r\nOutputIndex=102\r\n';
   const sectioned = '[NotchValue]\r\nPowerIndex=51\r\n\r\n# speedometer relays\r\n' +
       '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\n';
+  const keeps = '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\nSaveDataNumber=4\r\n' +
+      '[SecondPanelValue]\r\nInputIndex=1\r\nOutputIndex=102\r\nSaveDataNumber=5\r\n';
   const mebibyte = (() => {
     const head = '[NotchValue]\r\nPowerIndex=51\r\nDelay=250\r\n';
     return head + ';'.repeat(1048576 - head.length);
   })();
+  // A case's `marked`: per slot, 'dips' when its panel marks the step-backs,
+  // exactly the frames where the run's trace shows the slot dip for one
+  // frame, and its legend names the markers; 'none' when it marks nothing
+  // and the trace shows no dip.
   const cases = [
+    {
+      name: 'a keep count that steps back beside one that does not',
+      file: ['keeps.ini', keeps],
+      shows: [
+        [
+          '#words',
+          'first relay: slot 1 -> slot 101: 0.75-1.05 s late, updates every 300 ms; slot 101 steps ' +
+              'back to an older value for one frame, about every 300 ms while slot 1 keeps ' +
+              'changing (SaveDataNumber=5 avoids it)'
+        ],
+        ['!#words', 'slot 102 steps back'],
+        ['#row8h', 'some counts make the cab step back to an older value for a frame'],
+      ],
+      marked: {101: 'dips', 102: 'none'},
+      saved: keeps
+    },
+    {
+      name: 'the keep count that steps back typed as 5',
+      file: ['keeps.ini', keeps],
+      act: (tab) => tab.fill('#row8', '5'),
+      shows: [['!#words', 'steps back']],
+      marked: {101: 'none', 102: 'none'},
+      saved: keeps.replace('SaveDataNumber=4', 'SaveDataNumber=5')
+    },
     {
       name: 'two relays on slot 1',
       file: ['relays.ini', relays],
@@ -355,6 +386,37 @@ const typed =
     },
   ];
 
+  // Per panel of the picture, by the slot it shows: the times (ms) of its
+  // markers and whether its legend names them; and the frames at which the
+  // run's trace shows each slot dip for one frame (a value between two
+  // frames of the same other value: the sources here are sampled some
+  // hundred ms apart, so only a step back does that).
+  const marks = (tab) => tab.evaluate(() => {
+    const panels = {};
+    for (const g of document.querySelectorAll('#picture g.panel')) {
+      const texts = [...g.querySelectorAll('text')].map((t) => t.textContent);
+      const shown = texts.find((t) => t.endsWith('(shown)'));
+      if (!shown) continue;
+      panels[shown.split(' ')[1]] = {
+        legend: texts.includes('steps back to an older value'),
+        times: [...g.querySelectorAll('path.steps-back title')].map(
+            (t) => Math.round(parseFloat(t.textContent.replace('steps back at ', '')) * 1000)),
+      };
+    }
+    const [header, ...rows] = window.page.bridge.trace().trim().split('\n');
+    const columns = header.split(',');
+    const dips = {};
+    for (const slot of Object.keys(panels)) {
+      const k = columns.indexOf(`slot_${slot}`);
+      const v = rows.map((r) => Number(r.split(',')[k]));
+      dips[slot] = rows.map((r) => Number(r.split(',')[0]))
+                       .filter(
+                           (t, i) => i > 0 && i + 1 < v.length && v[i - 1] === v[i + 1] &&
+                               v[i] !== v[i - 1]);
+    }
+    return {panels, dips};
+  });
+
   // Text as the author sees it: an input's value, else the element's text.
   const shown = (tab, selector) => tab.$eval(
       selector, (e) => (e.tagName === 'INPUT' ? e.value : e.textContent).replace(/\s+/g, ' '));
@@ -380,6 +442,19 @@ const typed =
             got.includes(text) !== not,
             `${what}: ${where} ${not ? 'does not hold' : 'holds'} "${text}" (${
                 got.slice(0, 300)})`);
+      }
+      if (c.marked) {
+        const {panels, dips} = await marks(at);
+        for (const [slot, expected] of Object.entries(c.marked)) {
+          const p = panels[slot] || {legend: false, times: []}, d = dips[slot] || [];
+          const ok = expected === 'dips' ?
+              p.legend && d.length > 0 && p.times.join(' ') === d.join(' ') :
+              !p.legend && p.times.length === 0 && d.length === 0;
+          check(
+              ok,
+              `${what}: slot ${slot} is marked at ${p.times.join(' ') || 'no frame'}${
+                  p.legend ? ', with a legend' : ''}; it dips at ${d.join(' ') || 'no frame'}`);
+        }
       }
       if (c.inView) {
         const box = await at.$eval(c.inView, (e) => {
