@@ -651,7 +651,9 @@ class Page {
         NARROW.matches ? NARROW_PANEL : 0);
     $('picture').innerHTML = svg;
     // What each channel does, and what `report` foresees of it.
-    const words = d.channels.map((c) => `${c.name}: ${c.words}${c.foresight}`).join('; ');
+    const words =
+        d.channels.map((c) => `${c.name}: ${c.words}` + (c.foresight ? ` (${c.foresight})` : ''))
+            .join('; ');
     $('picture').setAttribute('aria-label', TEXT.pictureLabel(this.heading, from, to, words));
     const title = document.createElementNS('http://www.w3.org/2000/svg', 'title');
     title.textContent = `${this.heading}: ${words}`;
@@ -661,7 +663,7 @@ class Page {
         d.channels
             .map(
                 (c) => `<div class="channel"><b>${escape(c.name)}</b>: ${escape(c.words)}` +
-                    (c.foresight ? `<span class="foresight">${escape(c.foresight)}</span>` : '') +
+                    (c.foresight ? `<div class="foresight">${escape(c.foresight)}</div>` : '') +
                     '</div>')
             .join('');
     const lines = this.file && this.fileFindingsHtml ? [this.fileFindingsHtml] : [];

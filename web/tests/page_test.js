@@ -261,11 +261,11 @@ const typed =
       name: 'a keep count that steps back beside one that does not',
       file: ['keeps.ini', keeps],
       shows: [
+        ['#words', 'first relay: slot 1 -> slot 101: 0.75-1.05 s late, updates every 300 ms'],
         [
-          '#words',
-          'first relay: slot 1 -> slot 101: 0.75-1.05 s late, updates every 300 ms; slot 101 steps ' +
-              'back to an older value for one frame, about every 300 ms while slot 1 keeps ' +
-              'changing (SaveDataNumber=5 avoids it)'
+          '#words .foresight',
+          'slot 101 steps back to an older value for one frame, about every 300 ms while slot 1 ' +
+              'keeps changing (SaveDataNumber=5 avoids it)'
         ],
         ['!#words', 'slot 102 steps back'],
         ['#row8h', 'some counts make the cab step back to an older value for a frame'],
