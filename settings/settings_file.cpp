@@ -16,15 +16,11 @@ void TakeReadPass(const SettingsPass& pass, PluginSettings& settings) noexcept {
   for (int i = 0; i < kSettingCount; ++i) kSettingRows[i].field(settings) = pass.ints[i].value;
 }
 
-void ReadSettingsFile(PluginSettings& settings, const char* path) noexcept {
+bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept {
   SettingsPass pass;
   FillPass(settings, pass);
+  if (mode == ExchangeMode::Write) return platform::ProfileCreate(path, pass.strings);
   platform::ProfileReadInts(path, pass.ints);
   TakeReadPass(pass, settings);
-}
-
-bool CreateSettingsFile(const PluginSettings& settings, const char* path) noexcept {
-  SettingsPass pass;
-  FillPass(settings, pass);
-  return platform::ProfileCreate(path, pass.strings);
+  return true;
 }

@@ -12,22 +12,23 @@
 #include "platform/platform.h"
 #include "settings/plugin_settings.h"
 
-// Reads the file at `path` over `settings`: each field becomes the integer
-// stored under its key, or keeps its value when the key is missing or the
-// file cannot be read. May allocate (inside the profile functions).
-void ReadSettingsFile(PluginSettings& settings, const char* path) noexcept;
-
-// Creates the file at `path`, each key holding its field's value in decimal
-// ("%d"), and never touches a file that exists (the module only ever writes
-// a file it found missing, and a file the author saved meanwhile wins).
-// Returns whether the new file is in place; the module ignores it. May
-// allocate.
-bool CreateSettingsFile(const PluginSettings& settings, const char* path) noexcept;
+// The one operation of the settings file, in one of two modes:
+// - Read: each field of `settings` becomes the integer stored under its key
+//   in the file at `path`, or keeps its value when the key is missing or the
+//   file cannot be read; returns true.
+// - Write: creates the file at `path`, each key holding its field's value in
+//   decimal ("%d"), and never touches a file that exists (the module only
+//   ever writes a file it found missing, and a file the author saved
+//   meanwhile wins); `settings` is left as it is. Returns whether the new
+//   file is in place; the module ignores it.
+// May allocate (inside the profile functions).
+enum class ExchangeMode { Read, Write };
+bool ExchangeSettings(PluginSettings& settings, const char* path, ExchangeMode mode) noexcept;
 
 // One pass over the table as entries for the profile functions, in table
 // order: `ints` hold the record's values (a read pass replaces them with what
 // the file holds), `strings` their decimal texts (what a write pass writes).
-// For the two functions above, and for tools that hold a file's bytes
+// For the exchange above, and for tools that hold a file's bytes
 // rather than its path. Does not allocate. A pass lies on the caller's stack:
 // 36 B a setting on 32-bit systems and 60 B on 64-bit ones, so 576 B and
 // 960 B for sixteen settings.

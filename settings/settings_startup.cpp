@@ -12,7 +12,7 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
 bool LoadSettings(PluginSettings& settings, const char* path) noexcept {
   if (path == nullptr || *path == '\0') path = kCurrentDirectorySettingsPath.data();
   if (!platform::PathExists(path)) return false;
-  ReadSettingsFile(settings, path);
+  ExchangeSettings(settings, path, ExchangeMode::Read);
   return true;
 }
 
@@ -53,7 +53,7 @@ void ReloadBesideModule(PluginSettings& settings, const char* modulePath) noexce
     std::string path;
     if (!SettingsPathFor(modulePath, path)) return;
     if (!LoadSettings(settings, path.c_str())) {
-      CreateSettingsFile(settings, path.c_str());
+      ExchangeSettings(settings, path.c_str(), ExchangeMode::Write);
     }
   } catch (...) {
     // Out of memory while building the path: keep the values held.

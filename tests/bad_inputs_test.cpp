@@ -293,7 +293,7 @@ TEST_P(BadInput, KeepsRunningOnTheValuesItHoldsAndLosesNothing) {
   if (c.creates) {
     // The file a write pass of the values held makes in an empty folder.
     TempDir scratch;
-    CreateSettingsFile(settings, (scratch / "x.ini").c_str());
+    ExchangeSettings(settings, (scratch / "x.ini").c_str(), ExchangeMode::Write);
     std::string created;
     ASSERT_TRUE(SettingsPathFor(folder.modulePath, created));
     contents[fs::relative(created, folder.dir.path).string()] =

@@ -117,7 +117,7 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
   TempDir dir;
   const std::string path = dir / "Marovane.ini";
   PluginSettings written;
-  CreateSettingsFile(written, path.c_str());
+  ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   EXPECT_EQ(ReadFile(path), kDefaultFile);
 
   // Awkward values, no two alike, so that keys swapped in the file show
@@ -128,9 +128,9 @@ TEST(SettingsFile, WritePassLaysOutTheFileAndReadsBackEveryValue) {
     kSettingRows[i].field(written) = awkward[i % std::size(awkward)];
   }
   std::filesystem::remove(path);
-  CreateSettingsFile(written, path.c_str());
+  ExchangeSettings(written, path.c_str(), ExchangeMode::Write);
   PluginSettings read;
-  ReadSettingsFile(read, path.c_str());
+  ExchangeSettings(read, path.c_str(), ExchangeMode::Read);
   EXPECT_EQ(SettingValues(read), SettingValues(written));
 }
 
@@ -138,16 +138,16 @@ TEST(SettingsFile, ReadPassChangesOnlyTheKeysTheFileHolds) {
   TempDir dir;
   PluginSettings s;
   WriteFile(dir / "empty.ini", "");
-  ReadSettingsFile(s, (dir / "empty.ini").c_str());
+  ExchangeSettings(s, (dir / "empty.ini").c_str(), ExchangeMode::Read);
   EXPECT_EQ(SettingValues(s), SettingValues({}));
 
   WriteFile(dir / "one.ini", "[FirstPanelValue]\r\nInputIndex       =12\r\n");
-  ReadSettingsFile(s, (dir / "one.ini").c_str());
+  ExchangeSettings(s, (dir / "one.ini").c_str(), ExchangeMode::Read);
   PluginSettings expected;
   expected.first.InputIndex = 12;
   EXPECT_EQ(SettingValues(s), SettingValues(expected));
 
-  ReadSettingsFile(s, (dir / "missing.ini").c_str());
+  ExchangeSettings(s, (dir / "missing.ini").c_str(), ExchangeMode::Read);
   EXPECT_EQ(SettingValues(s), SettingValues(expected));
 }
 
@@ -277,7 +277,7 @@ TEST_P(StartupTable, ReadsAndCreatesWhatTheRulesSay) {
   if (c.created != nullptr) {
     // The file a write pass of the expected values makes in an empty folder.
     TempDir scratch;
-    ASSERT_TRUE(CreateSettingsFile(expected, (scratch / "x.ini").c_str()));
+    ASSERT_TRUE(ExchangeSettings(expected, (scratch / "x.ini").c_str(), ExchangeMode::Write));
     moduleFolder[c.created] = "file: " + ReadFile(scratch / "x.ini");
   }
 

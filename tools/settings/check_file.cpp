@@ -52,8 +52,8 @@ ModuleReading ReadAsTheModule(const std::string& path, const PluginSettings& bef
   ModuleReading reading{before, {}};
   PluginSettings other = before;
   for (const SettingRow& row : kSettingRows) row.field(other) = ~ReadRow(before, row);
-  ReadSettingsFile(reading.settings, path.c_str());
-  ReadSettingsFile(other, path.c_str());
+  ExchangeSettings(reading.settings, path.c_str(), ExchangeMode::Read);
+  ExchangeSettings(other, path.c_str(), ExchangeMode::Read);
   for (int i = 0; i < kSettingCount; ++i) {
     reading.read[i] = ReadRow(reading.settings, kSettingRows[i]) == ReadRow(other, kSettingRows[i]);
   }

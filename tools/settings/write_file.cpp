@@ -115,7 +115,7 @@ void Write(const std::string& given, bool force, std::vector<std::string>& notes
   std::random_device seed;
   const fs::path fresh =
       exists ? folder / (".marovane-write-" + std::to_string(seed()) + ".new") : path;
-  if (!CreateSettingsFile(defaults, Utf8Of(fresh).c_str())) {
+  if (!ExchangeSettings(defaults, Utf8Of(fresh).c_str(), ExchangeMode::Write)) {
     // Another write (or the module) may have made it meanwhile.
     if (!exists && WhatIsThere(path) != There::Nothing) throw Failure{Exists(shown)};
     throw Failure{
@@ -142,7 +142,7 @@ void Write(const std::string& given, bool force, std::vector<std::string>& notes
   }
   PluginSettings readBack;
   for (const SettingRow& row : kSettingRows) row.field(readBack) = ~row.defaultValue;
-  ReadSettingsFile(readBack, Utf8Of(path).c_str());
+  ExchangeSettings(readBack, Utf8Of(path).c_str(), ExchangeMode::Read);
   if (Values(readBack) != Values(defaults)) {
     throw Failure{lang::Say("settings.write.not_read_back", {{"file", shown}})};
   }
