@@ -120,12 +120,6 @@ void RequireSettingsFile(const std::string& path, const std::string& shown) {
                           {{"file", shown}})};
 }
 
-std::vector<int32_t> Values(const PluginSettings& s) {
-  std::vector<int32_t> out;
-  for (const SettingRow& row : kSettingRows) out.push_back(ReadRow(s, row));
-  return out;
-}
-
 explain::CheckedFile CheckFile(const std::string& path, const std::string& shown,
                                const PluginSettings& before, const explain::ByteDecoder& decode) {
   RequireSettingsFile(path, shown);

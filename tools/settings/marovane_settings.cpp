@@ -62,8 +62,8 @@ Target Resolve(const std::string& given) {
     for (const char* name : {"Marovane.dll", "Marovane.so"}) {
       if (fs::is_regular_file(path / name, error)) return Resolve(Utf8Of(folder / name));
     }
-    if (fs::is_regular_file(path / "Marovane.ini", error)) {
-      return {Utf8Of(path / "Marovane.ini"), "", Utf8Of(folder / "Marovane.ini")};
+    if (fs::is_regular_file(path / kSettingsFileName, error)) {
+      return {Utf8Of(path / kSettingsFileName), "", Utf8Of(folder / kSettingsFileName)};
     }
     std::vector<Target> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
@@ -153,8 +153,8 @@ int Report(const std::string& given, const std::optional<std::string>& currentFo
   };
 
   if (currentFolder) {
-    const std::string cwdFile = Utf8Of(fs::absolute(PathOf(*currentFolder)) / "Marovane.ini");
-    const std::string cwdShown = Shown(Utf8Of(PathOf(*currentFolder) / "Marovane.ini"));
+    const std::string cwdFile = Utf8Of(fs::absolute(PathOf(*currentFolder)) / kSettingsFileName);
+    const std::string cwdShown = Shown(Utf8Of(PathOf(*currentFolder) / kSettingsFileName));
     std::error_code error;
     if (!fs::is_directory(fs::absolute(PathOf(*currentFolder)), error)) {
       throw Failure{

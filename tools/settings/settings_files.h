@@ -47,7 +47,4 @@ explain::CheckedFile CheckFile(const std::string& path, const std::string& shown
 // line for each that could not be kept.
 void Write(const std::string& given, bool force, std::vector<std::string>& notes);
 
-// The sixteen values in table order.
-std::vector<int32_t> Values(const PluginSettings& s);
-
 }  // namespace settings_tool

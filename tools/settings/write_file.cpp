@@ -143,7 +143,7 @@ void Write(const std::string& given, bool force, std::vector<std::string>& notes
   PluginSettings readBack;
   for (const SettingRow& row : kSettingRows) row.field(readBack) = ~row.defaultValue;
   ExchangeSettings(readBack, Utf8Of(path).c_str(), ExchangeMode::Read);
-  if (Values(readBack) != Values(defaults)) {
+  if (SettingValues(readBack) != SettingValues(defaults)) {
     throw Failure{lang::Say("settings.write.not_read_back", {{"file", shown}})};
   }
 }
