@@ -12,7 +12,6 @@ namespace settings_tool {
 
 namespace fs = std::filesystem;
 using tools::PathOf;
-using tools::Utf8Of;
 
 namespace {
 
