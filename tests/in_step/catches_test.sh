@@ -28,7 +28,7 @@ while IFS=$'\t' read -r file change says; do
   cp "$source/docs/$file" "$work/docs/$file"
 done <<'CHANGES'
 settings.ja.md	/^### 力行とブレーキのノッチ表示/d	the headings of
-settings.ja.md	s/^## キー$/### キー/	the headings of
+settings.ja.md	s/^## キーの一覧$/### キーの一覧/	the headings of
 settings.ja.md	s/^### `Delay`（/### 遅延（/	the headings of
 settings.ja.md	s/^## ツール$/## ツール\n\n### 補足/	the headings of
 settings.ja.md	s/^    Delay            =400$/    Delay            =500/	differ in what must be the same
