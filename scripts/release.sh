@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Puts a release together from the builds: both DLLs with their default INI
-# files, the tools of both widths, the docs, the examples, the examples'
-# pictures, the preview page, README.txt, the licence and a checksum list, in
-# OUT and as OUT/Marovane-VERSION.zip. The same commit and builds give the
-# same bytes.
+# files, the tools of both widths, the docs in English and Japanese, the
+# examples, the examples' pictures, the preview page, README.txt and
+# README.ja.txt, the licence and a checksum list, in OUT and as
+# OUT/Marovane-VERSION.zip. The same commit and builds give the same bytes.
 #   release.sh OUT
 # BUILD (default build/) holds the windows-x86, windows-x64, linux and web
 # builds. The files carry the time SOURCE_DATE_EPOCH gives, by default the
@@ -40,11 +40,17 @@ for arch in x86 x64; do
   cp "$build/windows-$arch/stand.exe" "$build/windows-$arch/marovane-settings.exe" "$tree/tools/$arch/"
 done
 cp "$build/web/preview.html" "$tree/"
-cp docs/settings.md "$tree/docs/"
+cp docs/settings.md docs/settings.ja.md "$tree/docs/"
 cp -r docs/pictures "$tree/docs/"
 cp tools/stand/README.md "$tree/docs/stand.md"
 cp -r examples/* "$tree/examples/"
-sed "s/@VERSION@/$version/" docs/for-authors.txt | sed 's/\r*$/\r/' > "$tree/README.txt"
+readme() { sed "s/@VERSION@/$version/" "$1" | sed 's/\r*$/\r/'; }
+readme docs/for-authors.txt > "$tree/README.txt"
+# The Japanese one starts with UTF-8's byte-order mark: Notepad before
+# Windows 10's 2019 update, and other programs that guess an encoding, may
+# read a file without it in the system's code page (Shift-JIS on Japanese
+# Windows); with it, every one of them reads UTF-8.
+{ printf '\xef\xbb\xbf'; readme docs/for-authors.ja.txt; } > "$tree/README.ja.txt"
 crlf LICENSE > "$tree/LICENSE.txt"
 
 # The examples' pictures, through the most faithful module this machine can

@@ -7,10 +7,15 @@
 # - a word glued to a bracket or apart from its apostrophe: "it(the",
 #   "folder 's", "stand' s";
 # - text indented into a code block: a line of a paragraph indented by four
-#   or more, or a code block that runs straight on into a paragraph.
-# Each is named by file and line, and the test fails.
+#   or more, or a code block that runs straight on into a paragraph;
+# - Japanese broken between two letters: a browser shows the line break in a
+#   paragraph as a space, so "設定\nファイル" reads "設定 ファイル". Break after
+#   。 or 、, or where a space stands anyway (beside a word in Latin letters).
+# Each is named by file and line, and the test fails. The text is read as
+# bytes, whatever the locale.
 #   markdown_test.sh SOURCE_DIR [FILE...]
 set -uo pipefail
+export LC_ALL=C
 cd "$1" || exit 2
 shift
 if (($#)); then
@@ -46,6 +51,11 @@ glued_re='[a-z)][.!?][A-Z][a-z]'
 starts_re='^[[:space:]]*[.,;:!?][A-Za-z]'
 bracket_re='[A-Za-z][(][a-z][a-z]'
 apostrophe_re="[A-Za-z] '[a-z]|[A-Za-z]' s([^A-Za-z]|\$)"
+# A Japanese letter in UTF-8: kana (with the long-vowel mark), 々, or a
+# kanji; the text's emphasis marks around it do not count.
+japanese=$'(\xe3[\x81-\x83][\x80-\xbf]|\xe3\x80\x85|[\xe4-\xe9][\x80-\xbf][\x80-\xbf])'
+ends_japanese_re="${japanese}[*_]*[[:space:]]*\$"
+starts_japanese_re="^[[:space:]]*[*_]*${japanese}"
 
 for file in "${files[@]}"; do
   [[ -f $file ]] || continue
@@ -98,7 +108,14 @@ for file in "${files[@]}"; do
     if [[ $previous == code ]]; then
       say "a code block runs straight on into this line: put a blank line after the code, or indent the text back into its paragraph"
     fi
+    if [[ $previous == text && ! $line =~ $item_re && $prior =~ $ends_japanese_re ]]; then
+      end=${BASH_REMATCH[1]}
+      if [[ $line =~ $starts_japanese_re ]]; then
+        say "Japanese broken between '$end' and '${BASH_REMATCH[1]}': the line break shows as a space there; break after 。 or 、, or join the lines"
+      fi
+    fi
     previous=text
+    prior=$line
     text=$(prose "$line")
     if [[ $text =~ $heading_re ]]; then
       say "'${text%% *}' is no heading: a space belongs after the #"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The release as an author downloads it, from the builds in build/: built a
 # second time from scratch it is the same bytes; the archive holds exactly
-# the files listed below; README.txt has Windows line ends, the version and
-# lines an editor shows whole; every checksum holds; the examples' pictures
-# inside are the committed ones, drawn by a DLL; and a stand given the DLL of the
-# other width says which width each is.
+# the files listed below; README.txt and README.ja.txt have Windows line
+# ends, the version and lines an editor shows whole, the Japanese one marked
+# as UTF-8; every checksum holds; the examples' pictures inside are the
+# committed ones, drawn by a DLL; and a stand given the DLL of the other
+# width says which width each is.
 #   release_test.sh
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -28,12 +29,14 @@ cmp -s "$work/first/$name.zip" "$work/again/$name.zip" ||
 
 # Exactly these files.
 expected="LICENSE.txt
+README.ja.txt
 README.txt
 SHA256SUMS.txt
 docs/pictures/keep-count.svg
 docs/pictures/power-and-brake.svg
 docs/pictures/preview-page.png
 docs/pictures/speedometer-relay.svg
+docs/settings.ja.md
 docs/settings.md
 docs/stand.md
 examples/keep-count/Marovane.ini
@@ -64,13 +67,23 @@ listed=$(unzip -Z1 "$work/first/$name.zip" | sed "s|^$name/||" | LC_ALL=C sort)
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$work/first/$name.zip") || fail "unzip"
 root=$work/unpacked/$name
-readme=$root/README.txt
-[[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") ]] || fail "README.txt has lines without CRLF"
-grep -q "Marovane $version" "$readme" || fail "README.txt does not name the version"
-awk '{ if (length($0) > 81) exit 1 }' "$readme" || fail "README.txt has lines longer than 80"
-for path in $(grep -oE '(x86|x64|tools\\x86|docs|examples|pictures)\\[A-Za-z.-]+' "$readme" | tr '\\' '/' | sort -u); do
-  [[ -e $root/$path ]] || fail "README.txt names $path, which is not in the archive"
+for readme_name in README.txt README.ja.txt; do
+  readme=$root/$readme_name
+  [[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") ]] || fail "$readme_name has lines without CRLF"
+  grep -q "Marovane $version" "$readme" || fail "$readme_name does not name the version"
+  iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "$readme_name is not UTF-8"
+  # At most 80 columns, a full-width character taking two.
+  perl -CSD -ne 's/^\x{FEFF}//; s/\r?\n$//; my $n = 0;
+    $n += /\p{Ea=W}|\p{Ea=F}/ ? 2 : 1 for split //; exit 1 if $n > 80' "$readme" ||
+    fail "$readme_name has lines wider than 80 columns"
+  for path in $(grep -oE '(x86|x64|tools\\x86|docs|examples|pictures)\\[A-Za-z.-]+' "$readme" | tr '\\' '/' | sort -u); do
+    [[ -e $root/$path ]] || fail "$readme_name names $path, which is not in the archive"
+  done
 done
+# English is plain ASCII; the Japanese opens in UTF-8 in any Notepad.
+LC_ALL=C grep -q $'[\x80-\xff]' "$root/README.txt" && fail "README.txt is not plain ASCII"
+[[ $(head -c 3 "$root/README.ja.txt" | od -An -tx1 | tr -d ' ') == efbbbf ]] ||
+  fail "README.ja.txt does not start with UTF-8's byte-order mark"
 grep -q "MIT" "$root/LICENSE.txt" && grep -q "the Marovane authors" "$root/LICENSE.txt" ||
   fail "LICENSE.txt is not the MIT licence of the Marovane authors"
 cmp -s <(tr -d '\r' <"$root/LICENSE.txt") LICENSE || fail "LICENSE.txt is not the repository's LICENSE"
