@@ -252,6 +252,13 @@ inline constexpr Entry kEnglish[] = {
      "  --help               print this and exit\n"},
     {"stand.max_frames_not_positive", "--max-frames takes a positive number, not \"{value}\""},
 
+    // Why a file the tools read cannot be read, after "cannot read FILE: ".
+    {"file.missing", "there is no such file"},
+    {"file.folder", "it is a folder"},
+    {"file.not_regular", "it is not a regular file (a pipe, a device or a socket)"},
+    {"file.path_not_utf8", "the path is not UTF-8"},
+    {"file.error_number", "error {number}"},
+
     // The settings check. A finding, its severities and the count of those
     // not listed.
     {"check.finding", "{where}: {severity}: {message}"},

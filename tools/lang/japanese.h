@@ -207,6 +207,13 @@ inline constexpr Entry kJapanese[] = {
     {"stand.max_frames_not_positive",
      "--max-frames には正の数を指定してください（「{value}」は使えません）。"},
 
+    // Why a file cannot be read, after "FILE を読めません: ", without "。".
+    {"file.missing", "ファイルがありません"},
+    {"file.folder", "フォルダーです"},
+    {"file.not_regular", "普通のファイルではありません（パイプ、デバイス、ソケットなど）"},
+    {"file.path_not_utf8", "パスが UTF-8 ではありません"},
+    {"file.error_number", "エラー {number}"},
+
     // The settings check. A finding, its severities and the count of those
     // not listed.
     {"check.finding", "{where}: {severity}: {message}"},
