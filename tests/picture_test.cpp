@@ -206,6 +206,28 @@ TEST(Picture, LongTextsWrapInsideANarrowPicture) {
   EXPECT_EQ(heading, "Cab.ini" + longWord);
 }
 
+// Japanese runs its words together and draws a character about twice as
+// wide as a Latin letter: a long title of it is cut into lines that fit,
+// counted so, and loses no character.
+TEST(Picture, WideCharactersWrapByTheirWidth) {
+  Frames run(0, 2000, {0, 1}, true);
+  run.series.title.clear();
+  for (int i = 0; i < 12; ++i) run.series.title += "力行ノッチは遅れて表示されます";
+  picture::Window window;
+  window.width = 366;
+  const std::string svg = picture::Svg("h", run.times, {run.series}, {}, window);
+  std::string title;
+  const std::regex line("<text x=\"([0-9.]+)\" y=\"[0-9.]+\" font-weight=\"bold\">([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
+       ++it) {
+    const std::string text = (*it)[2];
+    const double characters = double(text.size()) / 3;  // each of three bytes, and wide
+    EXPECT_LE(std::stod((*it)[1]) + 2 * 8.2 * characters, 366 + 1) << text;
+    title += text;
+  }
+  EXPECT_EQ(title, run.series.title);
+}
+
 // Doors as the host hands them: a low row whose axis names its values.
 TEST(Picture, NamedValuesAreLabelledByTheirNames) {
   Frames run(0, 2000, {0, 1, 0}, false);

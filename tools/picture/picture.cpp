@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "tools/explain/words.h"
 
@@ -131,25 +132,51 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-// Characters, not bytes, of UTF-8 text.
-size_t Characters(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+// Whether a character is drawn about twice as wide as a Latin letter: the
+// wide characters of Chinese, Japanese and Korean, full-width forms.
+bool IsWide(uint32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The width of the character that starts at text[at], in columns (a wide
+// one two), and how many bytes it takes; valid UTF-8, as Readable leaves it.
+std::pair<size_t, size_t> ColumnsAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length && at + k < text.size(); ++k) {
+    c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+  }
+  return {IsWide(c) ? 2 : 1, std::min(length, text.size() - at)};
+}
+
+// The width of UTF-8 text in columns, each as wide as a Latin letter about.
+size_t Columns(std::string_view text) {
+  size_t columns = 0;
+  for (size_t at = 0; at < text.size();) {
+    const auto [width, length] = ColumnsAt(text, at);
+    columns += width;
+    at += length;
+  }
+  return columns;
 }
 
 // Readable text in lines of at most `room` pixels, broken at blanks, and
-// inside a word only where the word alone is longer than a line.
+// inside a word only where the word alone is longer than a line (Japanese
+// runs its words together, and breaks between any two characters).
 std::vector<std::string> Wrap(std::string_view text, double room, double charWidth) {
   const size_t most = std::max<size_t>(8, static_cast<size_t>(room / charWidth));
   std::vector<std::string> lines(1);
-  size_t used = 0;  // characters on the last line
+  size_t used = 0;  // columns of the last line
   while (!text.empty()) {
     const size_t blank = std::min(text.find(' '), text.size());
     std::string_view word = text.substr(0, blank);
     text.remove_prefix(std::min(blank + 1, text.size()));
     if (word.empty()) continue;
-    size_t length = Characters(word);
+    size_t length = Columns(word);
     if (used > 0 && used + 1 + length > most) {
       lines.emplace_back();
       used = 0;
@@ -157,13 +184,16 @@ std::vector<std::string> Wrap(std::string_view text, double room, double charWid
     // A word longer than a line: a line of its first characters at a time.
     while (length > most) {
       size_t cut = 0;
-      for (size_t n = 0; cut < word.size(); ++cut) {
-        if ((static_cast<unsigned char>(word[cut]) & 0xC0) != 0x80 && n++ == most) break;
+      for (size_t n = 0; cut < word.size();) {
+        const auto [width, size] = ColumnsAt(word, cut);
+        if (n + width > most) break;
+        n += width;
+        cut += size;
       }
       lines.back() += word.substr(0, cut);
       lines.emplace_back();
       word.remove_prefix(cut);
-      length = Characters(word);
+      length = Columns(word);
     }
     if (used > 0) {
       lines.back() += ' ';
@@ -354,7 +384,7 @@ PanelLayout LayOut(const Series& s, double top, double right, double plotHeight,
                                    {Kind::StepBack, &stepsBack}}) {
     if (name->empty()) continue;
     const std::string text = Readable(*name);
-    const double width = 30 + kCharWidth * double(Characters(text));
+    const double width = 30 + kCharWidth * double(Columns(text));
     if (x > kTextLeft && x + width > right) {
       x = kTextLeft;
       y += kLegendLine;
@@ -487,7 +517,7 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                                                    : kPanelHeight;
     axes.push_back(segments.empty() ? ValueAxis{} : AxisFor(s, segments, height));
     for (const std::string& label : axes.back().labels) {
-      left = std::max(left, kTitle + double(Characters(label)) * kCharWidth + 10);
+      left = std::max(left, kTitle + double(Columns(label)) * kCharWidth + 10);
     }
   }
   // Wide enough for the shortest sampling step to show.
