@@ -475,4 +475,36 @@ TEST(Picture, SecondsAreWrittenWithoutTrailingZeros) {
   for (const auto& [ms, text] : cases) EXPECT_EQ(explain::Seconds(ms), text) << ms;
 }
 
+// Runs of frames where the clock goes back, past what the picture draws
+// apart, are merged: each merged run says how often the clock went back in
+// it, once as well as more often.
+TEST(Picture, MergedRunsSayHowOftenTheClockWentBack) {
+  Frames run(0, 160, {1, 2}, true);
+  const Frames once = run;
+  for (int k = 1; k < 71; ++k) {  // 71 runs: 23 merged of three, the last of two
+    run.times.insert(run.times.end(), once.times.begin(), once.times.end());
+    for (auto* values : {&run.series.source, &run.series.shown}) {
+      values->insert(values->end(), once.series.shown.begin(), once.series.shown.end());
+    }
+  }
+  const std::string svg = picture::Svg("jumps", run.times, {run.series});
+  EXPECT_EQ(Count(svg, ">clock set back 2 times here</text>"), 23u) << svg;
+  EXPECT_EQ(Count(svg, ">clock set back once here</text>"), 1u);
+  EXPECT_EQ(Count(svg, "1 times"), 0u);
+}
+
+// Past the twenty unmet expectations said in words, the rest are counted,
+// one as well as more.
+TEST(Picture, UnmetExpectationsPastTwentyAreCounted) {
+  const Frames run(0, 1200, {0, 3}, true);
+  const std::pair<size_t, const char*> cases[] = {
+      {21, ">and 1 more unmet expectation, marked in red</text>"},
+      {22, ">and 2 more unmet expectations, marked in red</text>"}};
+  for (const auto& [count, said] : cases) {
+    const std::vector<picture::Mark> marks(count, picture::Mark{3, "slot 10 is 3, expected 4"});
+    const std::string svg = picture::Svg("unmet", run.times, {run.series}, marks);
+    EXPECT_NE(svg.find(said), std::string::npos) << svg;
+  }
+}
+
 }  // namespace

@@ -425,7 +425,10 @@ void TimeAxis(std::ostringstream& svg, const std::vector<Segment>& segments,
           << Number(seg.x1) << "\" y=\"" << Number(bottom + 16) << "\" text-anchor=\"end\">"
           << Seconds(times[seg.last]) << "</text><text x=\"" << Number((seg.x0 + seg.x1) / 2)
           << "\" y=\"" << Number(top + 12) << "\" font-size=\"10\" text-anchor=\"middle\" "
-          << "fill=\"#333\">clock set back " << seg.setBacks << " times here</text>\n";
+          << "fill=\"#333\">"
+          << (seg.setBacks == 1 ? std::string("clock set back once here")
+                                : "clock set back " + std::to_string(seg.setBacks) + " times here")
+          << "</text>\n";
     } else {
       const double msPerPixel = seg.x1 > seg.x0 ? (seg.t1 - seg.t0) / (seg.x1 - seg.x0) : 1;
       const double step = TickStep(std::max(70 * msPerPixel, (seg.t1 - seg.t0) / kMostTicks), 1, 1);
@@ -563,8 +566,10 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     if (lines > kMostNoteLines) unmet.back() = "...";
   }
   if (failures.size() > kMostNotes) {
-    unmet.push_back("and " + std::to_string(failures.size() - kMostNotes) +
-                    " more unmet expectations, marked in red");
+    const size_t more = failures.size() - kMostNotes;
+    unmet.push_back(more == 1 ? std::string("and 1 more unmet expectation, marked in red")
+                              : "and " + std::to_string(more) +
+                                    " more unmet expectations, marked in red");
   }
   // The notes first, then the unmet expectations.
   std::vector<std::string> said;
