@@ -16,6 +16,7 @@
 
 #include "tools/explain/release_watch.h"
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 #include "tools/picture/recording.h"
 
 namespace {
@@ -504,6 +505,68 @@ TEST(Picture, UnmetExpectationsPastTwentyAreCounted) {
     const std::vector<picture::Mark> marks(count, picture::Mark{3, "slot 10 is 3, expected 4"});
     const std::string svg = picture::Svg("unmet", run.times, {run.series}, marks);
     EXPECT_NE(svg.find(said), std::string::npos) << svg;
+  }
+}
+
+// With Japanese chosen, every word the picture says itself is Japanese: the
+// doors' and the reverser's rows, the channels' titles, legends and axes,
+// the rules where the clock went back, the markers' tooltips and legend,
+// the unmet expectations and the count of those left out, and what it says
+// when there is nothing to draw. Only the host's entry points and units
+// stay as they are.
+TEST(Picture, SpeaksTheLanguageChosen) {
+  PluginSettings settings;
+  settings.notch.PowerIndex = 10;
+  settings.first = PanelValue{1, 101, 4, 750, 150};
+  picture::Recording frames;
+  picture::HostInputs host{1, true, true};
+  for (int run = 0; run < 71; ++run) {  // the clock set back 70 times
+    for (int32_t t = 0; t <= 160; t += 16) {
+      picture::Panel before{}, after{};
+      after[10] = after[101] = t / 16;
+      host.doorsClosed = t < 80;
+      frames.Add(t, HandleCommand{}, before, after, host);
+    }
+  }
+  picture::StepBacks stepBacks;
+  stepBacks[101] = {20, 21, 400};  // two in one pixel, one alone
+  std::vector<picture::Mark> marks(22, picture::Mark{5, "1"});
+  marks[0].frame = SIZE_MAX;  // before any frame
+  picture::Window window;
+  window.width = 400;
+  lang::Use(*lang::Named("ja"));
+  const std::vector<picture::Series> series = picture::SeriesOf(frames, settings, &stepBacks);
+  std::string svg = picture::Svg("見出し", picture::Times(frames), series, marks, window);
+  picture::Window past;
+  past.from = 100000;
+  for (const std::string& nothing :
+       {picture::Svg("見出し", {}, {}), picture::Svg("見出し", {}, series),
+        picture::Svg("見出し", picture::Times(frames), series, {}, past)}) {
+    svg += nothing;
+  }
+  lang::Use(*lang::Named("en"));
+  ASSERT_EQ(series.size(), 4u);
+  EXPECT_EQ(Markers(svg).size(), 2u);
+  std::string said;
+  const std::regex text("<(text|title)[^>]*>([^<]*)</(text|title)>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it) {
+    said += std::string((*it)[2]) + "\n";
+  }
+  // The words of two letters or more in Latin letters, but those kept.
+  std::string english;
+  const std::regex word("[A-Za-z]{2,}");
+  const std::regex kept("SetPower|SetBrake|SetReverser|Elapse|DoorOpen|DoorClose|ms");
+  for (auto it = std::sregex_iterator(said.begin(), said.end(), word); it != std::sregex_iterator();
+       ++it) {
+    if (!std::regex_match((*it).str(), kept)) english += (*it).str() + " ";
+  }
+  EXPECT_EQ(english, "") << said;
+  for (const char* words :
+       {"ドア", "レバーサー", "力行ノッチ", "第 1 リレー", "時刻（s）", "古い値に戻った箇所",
+        "ここで時刻が 1 回戻ります", "フレームの前に期待が満たされていません: 1",
+        "ほかにも満たされない期待が 2 件あります"}) {
+    EXPECT_NE(said.find(words), std::string::npos) << words << "\n" << said;
   }
 }
 

@@ -252,6 +252,49 @@ inline constexpr Entry kEnglish[] = {
      "  --help               print this and exit\n"},
     {"stand.max_frames_not_positive", "--max-frames takes a positive number, not \"{value}\""},
 
+    // The picture of a run, drawn by the stand and the preview page.
+    {"picture.no_channel_on",
+     "No channel is on: every channel has a slot setting outside 0 to 255."},
+    {"picture.no_frame", "The run has no frame."},
+    {"picture.no_frame_in_window", "No frame lies in the window drawn."},
+    // A channel's panel: its title ({description}: what the channel does,
+    // as check.channel_on and check.channel_off.* say it), its lines' legends
+    // and its value axis.
+    {"picture.title.power_notch", "Power notch: {description}"},
+    {"picture.title.brake_notch", "Brake notch: {description}"},
+    {"picture.title.first_relay", "First relay: {description}"},
+    {"picture.title.second_relay", "Second relay: {description}"},
+    {"picture.legend.power_handle", "power handle (SetPower)"},
+    {"picture.legend.brake_handle", "brake handle (SetBrake)"},
+    {"picture.legend.input", "slot {slot} (input)"},
+    {"picture.legend.shown", "slot {slot} (shown)"},
+    {"picture.axis.notch", "notch"},
+    {"picture.axis.value", "value"},
+    {"picture.axis.position", "position"},
+    {"picture.axis.time", "clock time (s)"},
+    // The doors and the reverser as the host handed them.
+    {"picture.doors.title", "Doors: the module returns the reverser only while they are closed"},
+    {"picture.doors.legend", "doors, as the host hands them (DoorOpen, DoorClose)"},
+    {"picture.doors.open", "open"},
+    {"picture.doors.closed", "closed"},
+    {"picture.reverser.title",
+     "Reverser: as the host hands it, and as the module returns it (0 while the doors are open)"},
+    {"picture.reverser.legend_handed", "reverser handle (SetReverser)"},
+    {"picture.reverser.legend_returned", "reverser returned (Elapse)"},
+    // The markers where a slot steps back, their legend and tooltips.
+    {"picture.steps_back.legend", "steps back to an older value"},
+    {"picture.steps_back.at", "steps back at {time} s"},
+    {"picture.steps_back.times", "steps back {count} times, {from} s to {to} s"},
+    // Where the clock was set back.
+    {"picture.clock_back", "clock back {from} s \u2192 {to} s"},
+    {"picture.clock_set_back.one", "clock set back once here"},
+    {"picture.clock_set_back.other", "clock set back {count} times here"},
+    // Unmet expectations, under the heading ({what}: the stand's words).
+    {"picture.unmet.at", "Unmet at {time} s: {what}"},
+    {"picture.unmet.before_any_frame", "Unmet before any frame: {what}"},
+    {"picture.unmet.more.one", "and 1 more unmet expectation, marked in red"},
+    {"picture.unmet.more.other", "and {count} more unmet expectations, marked in red"},
+
     // Why a file the tools read cannot be read, after "cannot read FILE: ".
     {"file.missing", "there is no such file"},
     {"file.folder", "it is a folder"},

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 
 namespace picture {
 namespace {
@@ -48,14 +49,6 @@ constexpr const char* kNoteColour = "#555";
 // pixels each side of it and high.
 constexpr double kMarkerHalf = 4;
 constexpr double kMarkerHeight = 7;
-
-// The picture's words about step-backs, each in one place.
-std::string StepsBackLegend() { return "steps back to an older value"; }
-std::string StepsBackAt(int32_t time) { return "steps back at " + Seconds(time) + " s"; }
-std::string StepsBackTimes(size_t count, int32_t from, int32_t to) {
-  return "steps back " + std::to_string(count) + " times, " + Seconds(from) + " s to " +
-         Seconds(to) + " s";
-}
 
 void AppendNumbered(std::string& out, const char* format, unsigned value) {
   char text[16];
@@ -378,7 +371,7 @@ PanelLayout LayOut(const Series& s, double top, double right, double plotHeight,
   p.title = Wrap(Readable(s.title), right - kTextLeft, kBoldWidth);
   double y = top + kTitleLine * double(p.title.size()) + kLegendLine;
   double x = kTextLeft;
-  const std::string stepsBack = marked ? StepsBackLegend() : "";
+  const std::string stepsBack = marked ? lang::Say("picture.steps_back.legend") : "";
   for (const auto& [kind, name] : {std::pair{Kind::Source, &s.sourceName},
                                    {Kind::Shown, &s.shownName},
                                    {Kind::StepBack, &stepsBack}}) {
@@ -426,8 +419,9 @@ void TimeAxis(std::ostringstream& svg, const std::vector<Segment>& segments,
           << Seconds(times[seg.last]) << "</text><text x=\"" << Number((seg.x0 + seg.x1) / 2)
           << "\" y=\"" << Number(top + 12) << "\" font-size=\"10\" text-anchor=\"middle\" "
           << "fill=\"#333\">"
-          << (seg.setBacks == 1 ? std::string("clock set back once here")
-                                : "clock set back " + std::to_string(seg.setBacks) + " times here")
+          << Escape(seg.setBacks == 1
+                        ? lang::Say("picture.clock_set_back.one")
+                        : lang::Say("picture.clock_set_back.other", {{"count", seg.setBacks}}))
           << "</text>\n";
     } else {
       const double msPerPixel = seg.x1 > seg.x0 ? (seg.t1 - seg.t0) / (seg.x1 - seg.x0) : 1;
@@ -455,7 +449,8 @@ void TimeAxis(std::ostringstream& svg, const std::vector<Segment>& segments,
           << Number(x + 3) << "\" y=\"" << Number(top + 12)
           << "\" font-size=\"10\" fill=\"#333\" stroke=\"white\" stroke-width=\"3\" "
              "paint-order=\"stroke\">"
-          << "clock back " << Seconds(from) << " s \xe2\x86\x92 " << Seconds(to) << " s</text>\n";
+          << Escape(lang::Say("picture.clock_back", {{"from", Seconds(from)}, {"to", Seconds(to)}}))
+          << "</text>\n";
     }
   }
 }
@@ -499,7 +494,10 @@ void StepBackMarkers(std::ostringstream& svg, const Series& s, const std::vector
     svg << "<path class=\"steps-back\" d=\"M" << Number(m.x - kMarkerHalf) << ","
         << Number(m.tip - kMarkerHeight) << " H" << Number(m.x + kMarkerHalf) << " L" << Number(m.x)
         << "," << Number(m.tip) << " Z\" fill=\"" << kMarkerColour << "\"><title>"
-        << (m.count == 1 ? StepsBackAt(m.first) : StepsBackTimes(m.count, m.first, m.last))
+        << Escape(m.count == 1 ? lang::Say("picture.steps_back.at", {{"time", Seconds(m.first)}})
+                               : lang::Say("picture.steps_back.times", {{"count", m.count},
+                                                                        {"from", Seconds(m.first)},
+                                                                        {"to", Seconds(m.last)}}))
         << "</title></path>\n";
   }
 }
@@ -548,28 +546,29 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   for (size_t k = 0; k < std::min(failures.size(), kMostNotes); ++k) {
     const Mark& m = failures[k];
     std::string_view text = m.text;
-    std::string line = m.frame < times.size() ? "Unmet at " + Seconds(times[m.frame]) + " s: "
-                                              : "Unmet before any frame: ";
-    // Each of the text's own lines (a file's bytes quoted, say) wrapped.
+    // Each of the text's own lines (a file's bytes quoted, say) wrapped,
+    // the first said with its time.
     size_t lines = 0;
     for (bool first = true; first || !text.empty(); first = false) {
       const size_t end = std::min(text.find('\n'), text.size());
       std::string_view part = text.substr(0, end);
       if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
-      line += part;
+      const std::string line =
+          !first ? std::string(part)
+          : m.frame < times.size()
+              ? lang::Say("picture.unmet.at", {{"time", Seconds(times[m.frame])}, {"what", part}})
+              : lang::Say("picture.unmet.before_any_frame", {{"what", part}});
       for (std::string& wrapped : Wrap(Readable(line), right - kTextLeft, kCharWidth)) {
         if (lines++ < kMostNoteLines) unmet.push_back(std::move(wrapped));
       }
-      line.clear();
       text.remove_prefix(std::min(end + 1, text.size()));
     }
     if (lines > kMostNoteLines) unmet.back() = "...";
   }
   if (failures.size() > kMostNotes) {
     const size_t more = failures.size() - kMostNotes;
-    unmet.push_back(more == 1 ? std::string("and 1 more unmet expectation, marked in red")
-                              : "and " + std::to_string(more) +
-                                    " more unmet expectations, marked in red");
+    unmet.push_back(more == 1 ? lang::Say("picture.unmet.more.one")
+                              : lang::Say("picture.unmet.more.other", {{"count", more}}));
   }
   // The notes first, then the unmet expectations.
   std::vector<std::string> said;
@@ -583,9 +582,10 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   top = notesTop + 18 * double(unmet.size());
   std::string message;
   if (series.empty()) {
-    message = "No channel is on: every channel has a slot setting outside 0 to 255.";
+    message = lang::Say("picture.no_channel_on");
   } else if (segments.empty()) {
-    message = times.empty() ? "The run has no frame." : "No frame lies in the window drawn.";
+    message =
+        times.empty() ? lang::Say("picture.no_frame") : lang::Say("picture.no_frame_in_window");
   }
   const std::vector<std::string> messageLines = Wrap(message, right - kTextLeft, kCharWidth);
   std::vector<PanelLayout> panels;
@@ -661,7 +661,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     TimeAxis(svg, segments, times, plotTop, bottom);
     if (!at.low) {
       svg << "<text x=\"" << Number((right + left) / 2) << "\" y=\"" << Number(bottom + 34)
-          << "\" text-anchor=\"middle\" fill=\"#555\">clock time (s)</text>\n";
+          << "\" text-anchor=\"middle\" fill=\"#555\">" << Escape(lang::Say("picture.axis.time"))
+          << "</text>\n";
     }
 
     std::vector<double> ySource, yShown;
