@@ -117,6 +117,11 @@ if [[ $module == *.so ]]; then
     stand "$module" device.txt
     ((status == 2)) && grep -q "device.txt:1: .*is not a regular file" <<<"$out" || fail "expect file on $target gave exit $status"
   done
+  # What is there instead of a file is named, not taken for nothing.
+  printf 'expect file %s exists\n' "$work/pipe" > exists.txt
+  stand "$module" exists.txt
+  ((status == 1)) && grep -q "exists.txt:1: .*pipe should be a file, but it is neither a file nor a directory" <<<"$out" ||
+    fail "expect file ... exists on a pipe: exit $status: $out"
 fi
 # A stop by a signal ends a run with its folder removed, and the stand ends
 # by that signal: SIGTERM, Ctrl-C, SIGHUP (the terminal closed), SIGQUIT, and
