@@ -54,7 +54,8 @@ readme docs/for-authors.txt > "$tree/README.txt"
 crlf LICENSE > "$tree/LICENSE.txt"
 
 # The examples' pictures, through the most faithful module this machine can
-# run.
+# run, in English whatever the language of this machine (as
+# docs/pictures/ holds them).
 if why32=$(scripts/wine.sh can 32 2>&1); then
   runner=(scripts/wine.sh run 32) stand=$tree/tools/x86/stand.exe module=$tree/x86/Marovane.dll
   drawn="the 32-bit DLL (x86/Marovane.dll) under Wine"
@@ -72,7 +73,7 @@ if ((${#runner[@]})) && [[ -z ${WINEPREFIX:-} ]]; then
 fi
 for example in examples/*/; do
   example_name=$(basename "$example")
-  if ! ${runner[@]+"${runner[@]}"} "$stand" --settings "${example}Marovane.ini" \
+  if ! ${runner[@]+"${runner[@]}"} "$stand" --lang en --settings "${example}Marovane.ini" \
       --trace "$tree/pictures/$example_name.csv" --svg "$tree/pictures/$example_name.svg" \
       "$module" "${example}scenario.txt" >/dev/null; then
     echo "release.sh: drawing the picture of $example with $drawn failed" >&2

@@ -16,6 +16,7 @@
 
 #include "tools/explain/release_watch.h"
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 #include "tools/picture/recording.h"
 
 namespace {
@@ -204,6 +205,28 @@ TEST(Picture, LongTextsWrapInsideANarrowPicture) {
   }
   EXPECT_EQ(title, run.series.title);
   EXPECT_EQ(heading, "Cab.ini" + longWord);
+}
+
+// Japanese runs its words together and draws a character about twice as
+// wide as a Latin letter: a long title of it is cut into lines that fit,
+// counted so, and loses no character.
+TEST(Picture, WideCharactersWrapByTheirWidth) {
+  Frames run(0, 2000, {0, 1}, true);
+  run.series.title.clear();
+  for (int i = 0; i < 12; ++i) run.series.title += "力行ノッチは遅れて表示されます";
+  picture::Window window;
+  window.width = 366;
+  const std::string svg = picture::Svg("h", run.times, {run.series}, {}, window);
+  std::string title;
+  const std::regex line("<text x=\"([0-9.]+)\" y=\"[0-9.]+\" font-weight=\"bold\">([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
+       ++it) {
+    const std::string text = (*it)[2];
+    const double characters = double(text.size()) / 3;  // each of three bytes, and wide
+    EXPECT_LE(std::stod((*it)[1]) + 2 * 8.2 * characters, 366 + 1) << text;
+    title += text;
+  }
+  EXPECT_EQ(title, run.series.title);
 }
 
 // Doors as the host hands them: a low row whose axis names its values.
@@ -451,6 +474,100 @@ TEST(Picture, SecondsAreWrittenWithoutTrailingZeros) {
   const std::pair<int64_t, const char*> cases[] = {{0, "0"},      {1500, "1.5"},   {912, "0.912"},
                                                    {60000, "60"}, {-250, "-0.25"}, {16, "0.016"}};
   for (const auto& [ms, text] : cases) EXPECT_EQ(explain::Seconds(ms), text) << ms;
+}
+
+// Runs of frames where the clock goes back, past what the picture draws
+// apart, are merged: each merged run says how often the clock went back in
+// it, once as well as more often.
+TEST(Picture, MergedRunsSayHowOftenTheClockWentBack) {
+  Frames run(0, 160, {1, 2}, true);
+  const Frames once = run;
+  for (int k = 1; k < 71; ++k) {  // 71 runs: 23 merged of three, the last of two
+    run.times.insert(run.times.end(), once.times.begin(), once.times.end());
+    for (auto* values : {&run.series.source, &run.series.shown}) {
+      values->insert(values->end(), once.series.shown.begin(), once.series.shown.end());
+    }
+  }
+  const std::string svg = picture::Svg("jumps", run.times, {run.series});
+  EXPECT_EQ(Count(svg, ">clock set back 2 times here</text>"), 23u) << svg;
+  EXPECT_EQ(Count(svg, ">clock set back once here</text>"), 1u);
+  EXPECT_EQ(Count(svg, "1 times"), 0u);
+}
+
+// Past the twenty unmet expectations said in words, the rest are counted,
+// one as well as more.
+TEST(Picture, UnmetExpectationsPastTwentyAreCounted) {
+  const Frames run(0, 1200, {0, 3}, true);
+  const std::pair<size_t, const char*> cases[] = {
+      {21, ">and 1 more unmet expectation, marked in red</text>"},
+      {22, ">and 2 more unmet expectations, marked in red</text>"}};
+  for (const auto& [count, said] : cases) {
+    const std::vector<picture::Mark> marks(count, picture::Mark{3, "slot 10 is 3, expected 4"});
+    const std::string svg = picture::Svg("unmet", run.times, {run.series}, marks);
+    EXPECT_NE(svg.find(said), std::string::npos) << svg;
+  }
+}
+
+// With Japanese chosen, every word the picture says itself is Japanese: the
+// doors' and the reverser's rows, the channels' titles, legends and axes,
+// the rules where the clock went back, the markers' tooltips and legend,
+// the unmet expectations and the count of those left out, and what it says
+// when there is nothing to draw. Only the host's entry points and units
+// stay as they are.
+TEST(Picture, SpeaksTheLanguageChosen) {
+  PluginSettings settings;
+  settings.notch.PowerIndex = 10;
+  settings.first = PanelValue{1, 101, 4, 750, 150};
+  picture::Recording frames;
+  picture::HostInputs host{1, true, true};
+  for (int run = 0; run < 71; ++run) {  // the clock set back 70 times
+    for (int32_t t = 0; t <= 160; t += 16) {
+      picture::Panel before{}, after{};
+      after[10] = after[101] = t / 16;
+      host.doorsClosed = t < 80;
+      frames.Add(t, HandleCommand{}, before, after, host);
+    }
+  }
+  picture::StepBacks stepBacks;
+  stepBacks[101] = {20, 21, 400};  // two in one pixel, one alone
+  std::vector<picture::Mark> marks(22, picture::Mark{5, "1"});
+  marks[0].frame = SIZE_MAX;  // before any frame
+  picture::Window window;
+  window.width = 400;
+  lang::Use(*lang::Named("ja"));
+  const std::vector<picture::Series> series = picture::SeriesOf(frames, settings, &stepBacks);
+  std::string svg = picture::Svg("見出し", picture::Times(frames), series, marks, window);
+  picture::Window past;
+  past.from = 100000;
+  for (const std::string& nothing :
+       {picture::Svg("見出し", {}, {}), picture::Svg("見出し", {}, series),
+        picture::Svg("見出し", picture::Times(frames), series, {}, past)}) {
+    svg += nothing;
+  }
+  lang::Use(*lang::Named("en"));
+  ASSERT_EQ(series.size(), 4u);
+  EXPECT_EQ(Markers(svg).size(), 2u);
+  std::string said;
+  const std::regex text("<(text|title)[^>]*>([^<]*)</(text|title)>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it) {
+    said += std::string((*it)[2]) + "\n";
+  }
+  // The words of two letters or more in Latin letters, but those kept.
+  std::string english;
+  const std::regex word("[A-Za-z]{2,}");
+  const std::regex kept("SetPower|SetBrake|SetReverser|Elapse|DoorOpen|DoorClose|ms");
+  for (auto it = std::sregex_iterator(said.begin(), said.end(), word); it != std::sregex_iterator();
+       ++it) {
+    if (!std::regex_match((*it).str(), kept)) english += (*it).str() + " ";
+  }
+  EXPECT_EQ(english, "") << said;
+  for (const char* words :
+       {"ドア", "レバーサー", "力行ノッチ", "第 1 リレー", "時刻（s）", "古い値に戻った箇所",
+        "ここで時刻が 1 回戻ります", "フレームの前に期待が満たされていません: 1",
+        "ほかにも満たされない期待が 2 件あります"}) {
+    EXPECT_NE(said.find(words), std::string::npos) << words << "\n" << said;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 # The stand as an author meets it: malformed scenario lines, each of which
 # must give "file:line:" and a message and exit 2, never a crash; numbers as
 # its README writes them; a failed expectation that still leaves a complete
-# trace and a picture; a run's folder removed on every way out; and a module
-# of the wrong kind named as such.
+# trace and a picture; a run's folder removed on every way out; a module of
+# the wrong kind named as such; and all of it in Japanese too, with --lang
+# ja or in a Japanese locale. The rest runs in English, whatever the
+# language of this machine.
 #   stand_cli_test.sh STAND MODULE [RUNNER...]
 # RUNNER (scripts/wine.sh run 32|64) runs a stand built for Windows; when it
 # cannot (exit 77), neither can this test.
@@ -11,17 +13,21 @@ set -uo pipefail
 stand=$1 module=$2
 shift 2
 runner=("$@")
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
 failed=0
 
 # stand ARGS...: sets $out and $status; a stand that cannot run skips the test.
+# (A runner that is a shell script says, where a locale asked for is not
+# installed, that the shell cannot use it: not the stand's words.)
+launch=()  # what runs the runner: env LC_ALL=..., for a locale
 stand() {
-  out=$(${runner[@]+"${runner[@]}"} "$stand" "$@" 2>&1)
+  out=$(${launch[@]+"${launch[@]}"} ${runner[@]+"${runner[@]}"} "$stand" "$@" 2>&1)
   status=$?
   ((status == 77)) && { echo "$out"; exit 77; }
-  out=$(tr -d '\r' <<<"$out")
+  out=$(tr -d '\r' <<<"$out" | grep -v ': warning: setlocale: LC_ALL: cannot change locale')
 }
 fail() {
   echo "FAILED: $1"
@@ -111,6 +117,11 @@ if [[ $module == *.so ]]; then
     stand "$module" device.txt
     ((status == 2)) && grep -q "device.txt:1: .*is not a regular file" <<<"$out" || fail "expect file on $target gave exit $status"
   done
+  # What is there instead of a file is named, not taken for nothing.
+  printf 'expect file %s exists\n' "$work/pipe" > exists.txt
+  stand "$module" exists.txt
+  ((status == 1)) && grep -q "exists.txt:1: .*pipe should be a file, but it is neither a file nor a directory" <<<"$out" ||
+    fail "expect file ... exists on a pipe: exit $status: $out"
 fi
 # A stop by a signal ends a run with its folder removed, and the stand ends
 # by that signal: SIGTERM, Ctrl-C, SIGHUP (the terminal closed), SIGQUIT, and
@@ -251,6 +262,38 @@ fi
 [[ -f unmet.svg ]] && grep -q 'class="unmet"' unmet.svg || fail "no picture with the failure marked"
 [[ -f unmet.csv ]] && head -1 unmet.csv | grep -q ',slot_10' && tail -1 unmet.csv | grep -q '^992,' ||
   fail "the trace is not complete: $(head -1 unmet.csv 2>/dev/null) ... $(tail -1 unmet.csv 2>/dev/null)"
+
+# In Japanese: chosen by --lang, or by the locale (under Wine the Windows
+# display language as well), and --lang over the locale. Scenario words,
+# file names and numbers stay as written; the trace is the same bytes.
+printf 'call Initialize 0\nframe 12x\n' > ja-bad.txt
+printf 'frame 0\n' > ja-good.txt
+while IFS='|' read -r locale want pattern args; do
+  [[ -z $locale ]] && continue
+  launch=(env "LC_ALL=$locale")
+  stand $args
+  launch=()
+  if ((status != want)) || ! grep -qE -- "$pattern" <<<"$out"; then
+    fail "LC_ALL=$locale stand $args: exit $status (want $want) and no line like: $pattern"
+  fi
+done <<EOF_TABLE
+C.UTF-8|2|^stand: .*ja-bad\.txt:2: 「12x」は、ミリ秒を表す 32 ビットの数ではありません（フレームの時刻。|--lang ja $module ja-bad.txt
+ja_JP.UTF-8|2|^stand: .*ja-bad\.txt:2: 「12x」は、ミリ秒を表す 32 ビットの数ではありません（フレームの時刻。|$module ja-bad.txt
+ja_JP.UTF-8|2|^stand: .*ja-bad\.txt:2: "12x" is not a 32-bit number of milliseconds|--lang en $module ja-bad.txt
+C.UTF-8|1|^stand: .*unmet\.txt:7: 時刻 912 のフレームの後で、期待が満たされていません: スロット 10 は 3 です（期待値は 4）。\$|--lang=ja --trace unmet-ja.csv $module unmet.txt
+ja_JP.UTF-8|1|^stand: .*unmet\.txt:7: 時刻 912 のフレームの後で、期待が満たされていません: スロット 10 は 3 です（期待値は 4）。\$|$module unmet.txt
+C.UTF-8|0|^stand: ja-good\.txt は合格です。\$|--lang ja $module ja-good.txt
+C.UTF-8|0|^使い方: stand \[OPTIONS\] MODULE SCENARIO\$|--lang ja --help
+ja_JP.UTF-8|0|^  --lang CODE          メッセージの言語: en.ja（指定しなければシステムの言語）\$|--help
+ja_JP.UTF-8|0|^usage: stand \[OPTIONS\] MODULE SCENARIO\$|--help --lang en
+ja_JP.UTF-8|2|^stand: 使い方: stand|$module
+ja_JP.UTF-8|2|^stand: --frobnicate というオプションはありません。\$|--frobnicate $module ja-good.txt
+ja_JP.UTF-8|2|^stand: --lang に指定された「de」という言語はありません。|--lang de --help
+C.UTF-8|2|^stand: unknown language "de" for --lang: give one of en \(English\), ja \(日本語\)\$|--lang de --help
+ja_JP.UTF-8|2|^stand: シナリオ .*missing\.txt を読めません: ファイルがありません。\$|$module missing.txt
+ja_JP.UTF-8|2|^stand: .* はシナリオファイルではなく、フォルダーです。|$module $work
+EOF_TABLE
+cmp -s unmet.csv unmet-ja.csv || fail "the trace of a run in Japanese differs from the English one"
 
 # The stand's own scenario: every channel the settings turn on is drawn, and
 # each source moves (the power handle through all its notches, the relay's

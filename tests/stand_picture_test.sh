@@ -6,10 +6,13 @@
 # the stand's own scenario (--auto) drawn to fit a screen, through the
 # train's own notches; and a marker at every frame where a slot steps back
 # to an older value, and at no other, up to where the module stops doing
-# what the module's own code does.
+# what the module's own code does; and all of it drawn in Japanese as well,
+# with --lang ja or in a Japanese locale. The rest is drawn in English,
+# whatever the language of this machine.
 #   stand_picture_test.sh STAND MODULE DRIFTING_MODULE EXAMPLES
 set -uo pipefail
 stand=$1 module=$2 drifting=$3 examples=$4
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
@@ -40,9 +43,12 @@ fi
 # The doors and the reverser, read back from the picture: a row for each,
 # and at every point of the time axis the reverser returned is the one
 # handed while the doors are closed, and 0 while they are open.
+#   rows.py PICTURE [DOORS REVERSER CLOSED]: the rows' and the closed
+#   doors' names, in the picture's language.
 cat > rows.py <<'EOF_PY'
 import re, sys, xml.dom.minidom
 svg = xml.dom.minidom.parse(sys.argv[1])
+DOORS, REVERSER, CLOSED = sys.argv[2:5] if len(sys.argv) > 2 else ("Doors", "Reverser", "closed")
 def text(node):
     return "".join(t.data for t in node.childNodes if t.nodeType == t.TEXT_NODE)
 panels = {}
@@ -52,7 +58,7 @@ for g in svg.getElementsByTagName("g"):
     levels = {text(t): float(t.getAttribute("y")) - 4 for t in texts if t.getAttribute("class") == "value"}
     panels[text(texts[0]).split(":")[0]] = (paths, levels)
 print(" ".join(panels))
-if "Doors" not in panels or "Reverser" not in panels:
+if DOORS not in panels or REVERSER not in panels:
     sys.exit(0)
 def level(d, x):
     """The y of step path d at x."""
@@ -64,13 +70,13 @@ def level(d, x):
             at = float(a)
         else: y = float(a)
     return y
-doors, named = panels["Doors"]
-reverser, values = panels["Reverser"]
+doors, named = panels[DOORS]
+reverser, values = panels[REVERSER]
 xs = [float(v) for v in re.findall(r"[MH]([0-9.]+)", doors["source"])]
 bad = []
 for i in range(400):
     x = xs[0] + (xs[-1] - xs[0]) * i / 400
-    closed = abs(level(doors["source"], x) - named["closed"]) < 1
+    closed = abs(level(doors["source"], x) - named[CLOSED]) < 1
     handed, returned = level(reverser["source"], x), level(reverser["shown"], x)
     if returned != (handed if closed else values["0"]):
         bad.append(f"x={x:.0f}: doors {'closed' if closed else 'open'}, handed y={handed}, returned y={returned}")
@@ -84,6 +90,33 @@ said=$(python3 rows.py doors.svg 2>&1 | tail -1)
 [[ $said == "the door rule holds" ]] || fail "the picture does not show the door rule: $said"
 read -r rows < <(python3 rows.py odd.svg 2>&1)
 [[ $rows == "Power notch" ]] || fail "a run that never hands a reverser or a door event has rows for them: $rows"
+
+# The same in Japanese, by --lang and by the locale: well-formed, the rows
+# and the door rule read back by their Japanese names, every title and
+# legend in Japanese words.
+ja_rows="ドア レバーサー 力行ノッチ"
+for how in "--lang ja" "LC_ALL=ja_JP.UTF-8"; do
+  rm -f doors-ja.svg
+  if [[ $how == --lang* ]]; then
+    "$stand" $how --svg doors-ja.svg "$module" doors.txt >/dev/null 2>&1
+  else
+    env "$how" "$stand" --svg doors-ja.svg "$module" doors.txt >/dev/null 2>&1
+  fi
+  if complaint=$(xml_complaint doors-ja.svg); [[ -n $complaint ]]; then
+    fail "the picture drawn with $how is not well-formed XML: $complaint"
+    continue
+  fi
+  read -r rows < <(python3 rows.py doors-ja.svg ドア レバーサー 閉 2>&1)
+  said=$(python3 rows.py doors-ja.svg ドア レバーサー 閉 2>&1 | tail -1)
+  [[ $rows == "$ja_rows" ]] || fail "the picture drawn with $how has the rows: $rows"
+  [[ $said == "the door rule holds" ]] || fail "the picture drawn with $how: $said"
+  for words in "ドア: モジュールがレバーサーの位置を返すのは、ドアが閉まっている間だけです" \
+               "ホストが渡したドアの状態 (DoorOpen, DoorClose)" "レバーサー (SetReverser)" \
+               "モジュールが返した位置 (Elapse)" "力行ノッチ: 力行ハンドル → スロット 10: " \
+               "力行ハンドル (SetPower)" "スロット 10（表示）" "時刻（s）"; do
+    grep -qF ">$words" doors-ja.svg || fail "the picture drawn with $how does not say: $words"
+  done
+done
 
 # --auto: settings that sample every frame over a long hold would ask for a
 # picture thousands of pixels wide; it is drawn to fit a screen, and the
@@ -162,6 +195,16 @@ got=$(markers keep.svg 101)
 got=$(markers keep.svg 102)
 [[ $got == "no-legend" ]] || fail "slot 102 of the keep-count example is marked: $got"
 [[ ! -s err.txt ]] || fail "the keep-count example says: $(cat err.txt)"
+
+# In Japanese, the same markers, their tooltips and legend in Japanese.
+"$stand" --lang ja --settings "$examples/keep-count/Marovane.ini" --svg keep-ja.svg "$module" \
+  "$examples/keep-count/scenario.txt" >/dev/null 2>&1
+english=$(grep -o '<title>steps back at [0-9.]* s</title>' keep.svg | sed 's/[^0-9.]//g' | tr '\n' ' ')
+japanese=$(grep -o '<title>[0-9.]* s で古い値に戻ります</title>' keep-ja.svg | sed 's/ s .*//; s/[^0-9.]//g' | tr '\n' ' ')
+[[ -n $english && $japanese == "$english" ]] ||
+  fail "the keep-count example in Japanese is marked at: $japanese, not at: $english"
+[[ $(grep -c '>古い値に戻った箇所</text>' keep-ja.svg) == 1 ]] ||
+  fail "the keep-count example in Japanese does not name its markers in the legend"
 
 # A module that writes slot 101 apart from the module's own code from 8 s on:
 # the marks up to there, none after, and why, once, on the error output and

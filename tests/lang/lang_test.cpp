@@ -74,7 +74,7 @@ TEST_F(Lang, ValuesReplaceEveryPlaceholderOnceAndNumbersAreDigits) {
 
   // A placeholder given no value shows, so that the mistake is seen.
   EXPECT_EQ(lang::Say("stand.max_frames_not_positive"),
-            "--max-frames takes a positive number, not \"{value}\"");
+            "--max-frames takes a positive whole number, not \"{value}\"");
 
   // Numbers as English writes them: a sign, no separators.
   EXPECT_EQ(lang::Say("check.more_findings.other", {{"count", 1234567}, {"shown", -20}}),

@@ -1,7 +1,8 @@
 // Reading the files authors name to the tools, one source file per OS: only
 // a regular file is opened (a folder, a pipe or a device is refused without
-// waiting on it), every read is checked, and what fails is said in the
-// system's words. Paths are UTF-8, of any length. Any thread; allocates.
+// waiting on it), every read is checked, and what fails is said in words:
+// the tools' own in the language of the messages (tools/lang), or the
+// system's. Paths are UTF-8, of any length. Any thread; allocates.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,9 @@ class FileReader {
   FileReader& operator=(const FileReader&) = delete;
 
   // Empty while all is well; else why the file cannot be read, in words
-  // ("there is no such file", "it is a folder", the system's words for a
-  // failed open or read).
+  // that follow "cannot read FILE: " (file.missing, file.folder, ...; the
+  // system's words for a failed open or read), in the language lang::Say
+  // spoke when the file was opened.
   const std::string& Error() const { return error_; }
   FileProblem Problem() const { return problem_; }
   // As the file was when opened.

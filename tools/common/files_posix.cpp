@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tools/common/files.h"
+#include "tools/lang/lang.h"
 
 namespace tools {
 
@@ -14,14 +15,13 @@ FileReader::FileReader(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     problem_ = errno == ENOENT ? FileProblem::Missing : FileProblem::Failed;
-    error_ = errno == ENOENT ? "there is no such file" : std::strerror(errno);
+    error_ = errno == ENOENT ? lang::Say("file.missing") : std::strerror(errno);
     return;
   }
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     problem_ = S_ISDIR(info.st_mode) ? FileProblem::Folder : FileProblem::NotRegular;
-    error_ = S_ISDIR(info.st_mode) ? "it is a folder"
-                                   : "it is not a regular file (a pipe, a device or a socket)";
+    error_ = S_ISDIR(info.st_mode) ? lang::Say("file.folder") : lang::Say("file.not_regular");
     close(fd);
     return;
   }

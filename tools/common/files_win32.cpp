@@ -7,6 +7,7 @@
 #include "text/utf.h"
 #include "tools/common/files.h"
 #include "tools/common/wide_path.h"
+#include "tools/lang/lang.h"
 
 namespace tools {
 
@@ -44,7 +45,7 @@ std::string SystemWords(unsigned long error) {
                             words.back() == u' ' || words.back() == u'.')) {
     words.pop_back();
   }
-  if (words.empty()) return "error " + std::to_string(error);
+  if (words.empty()) return lang::Say("file.error_number", {{"number", error}});
   return utf::ToUtf8(words);
 }
 
@@ -52,7 +53,7 @@ FileReader::FileReader(const std::string& path) {
   const std::wstring name = LiteralPath(path);
   if (name.empty()) {
     problem_ = FileProblem::Failed;
-    error_ = "the path is not UTF-8";
+    error_ = lang::Say("file.path_not_utf8");
     return;
   }
   // A folder opens only with backup semantics: opened so, it is named.
@@ -63,7 +64,7 @@ FileReader::FileReader(const std::string& path) {
     const DWORD error = GetLastError();
     const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     problem_ = missing ? FileProblem::Missing : FileProblem::Failed;
-    error_ = missing ? "there is no such file" : SystemWords(error);
+    error_ = missing ? lang::Say("file.missing") : SystemWords(error);
     return;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -71,7 +72,7 @@ FileReader::FileReader(const std::string& path) {
                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (folder || GetFileType(file) != FILE_TYPE_DISK) {
     problem_ = folder ? FileProblem::Folder : FileProblem::NotRegular;
-    error_ = folder ? "it is a folder" : "it is not a regular file (a pipe, a device or a socket)";
+    error_ = folder ? lang::Say("file.folder") : lang::Say("file.not_regular");
     CloseHandle(file);
     return;
   }

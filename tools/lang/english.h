@@ -7,8 +7,8 @@
 // ADDING A MESSAGE
 // 1. Add a line here, among its kind: {"part.what", "words with {placeholders}"}.
 //    The name is lower-case words joined by dots, the part that says it
-//    first: lang., settings., stand., check., page. Never rename a message:
-//    the page looks messages up by name.
+//    first: lang., settings., stand., picture., file., check., page.
+//    Never rename a message: the page looks messages up by name.
 // 2. Add the same name at the same place in japanese.h (and in every other
 //    table), in that language's words.
 // 3. In the code: lang::Say("check.section_again", {{"section", name}, {"first", 3}}).
@@ -234,13 +234,18 @@ inline constexpr Entry kEnglish[] = {
      "{file} had a set-user-ID or set-group-ID bit, which a settings file never needs: the new "
      "file has neither"},
 
-    // The stand.
+    // The stand. Its messages follow "stand: " and, for a line of a
+    // scenario, "FILE:LINE: "; scenario words (frame, expect slot, ...),
+    // entry points and options stay as they are typed.
     {"stand.usage",
      "usage: stand [OPTIONS] MODULE SCENARIO\n"
      "       stand [OPTIONS] --auto MODULE\n"
      "options:\n"
      "  --settings FILE.ini  put a copy of FILE.ini beside the module as its settings file\n"
-     "  --auto               drive every channel the settings turn on through its range\n"
+     "  --auto               drive every channel the settings turn on through its range,\n"
+     "                       then change its source at every sampling\n"
+     "  --notches P B        with --auto: the train's power and brake notch counts (5 8\n"
+     "                       unless given)\n"
      "  --trace FILE.csv     write the run frame by frame\n"
      "  --svg FILE.svg       draw the run\n"
      "  --from S, --to S     draw only the part of the run from S to S seconds of clock time\n"
@@ -250,7 +255,240 @@ inline constexpr Entry kEnglish[] = {
      "                       that asks for more is refused before it starts\n"
      "  --lang CODE          the language of the messages: {languages} (else the system's)\n"
      "  --help               print this and exit\n"},
-    {"stand.max_frames_not_positive", "--max-frames takes a positive number, not \"{value}\""},
+    {"stand.max_frames_not_positive",
+     "--max-frames takes a positive whole number, not \"{value}\""},
+    // Its options.
+    {"stand.option.needs_value", "{option} needs a value"},
+    {"stand.option.needs_file_name", "{option} needs a file name, not an empty one"},
+    {"stand.option.not_seconds", "{option} takes seconds of clock time, not \"{value}\""},
+    {"stand.option.unknown", "unknown option {option}"},
+    {"stand.option.notches",
+     "--notches takes the train's power and brake notch counts, two numbers from 0 to {most} "
+     "(such as --notches 5 8), not \"{value}\""},
+    {"stand.option.notches_without_auto",
+     "--notches gives --auto the train's notch counts; a scenario moves the handles itself"},
+    {"stand.option.from_after_to", "--from must come before --to"},
+    // The run as a whole, and how it ended.
+    {"stand.too_many_frames",
+     "the scenario asks for more than {limit} frames by this line; run it in parts, or raise the "
+     "limit with --max-frames"},
+    {"stand.no_such_settings_file", "{file}: no such settings file"},
+    {"stand.cannot_write_trace", "cannot write the trace {file}"},
+    {"stand.cannot_write_picture", "cannot write the picture {file}"},
+    {"stand.stopped", "stopped by a signal"},
+    {"stand.out_of_memory", "out of memory; run the scenario in parts"},
+    {"stand.kept", "run kept in {folder}"},
+    {"stand.passed", "{file} passed"},
+    {"stand.passed.auto", "the run passed"},
+    {"stand.note", "note: {note}"},
+    // {what}: what an expectation found (stand.expect.*).
+    {"stand.unmet.after_frame", "expectation unmet after the frame at {time}: {what}"},
+    {"stand.unmet.before_any_frame", "expectation unmet before any frame: {what}"},
+    {"stand.unmet.more", "{count} more unmet expectation(s), from this line on, are not listed"},
+    // An unmet expectation in the picture, under the heading.
+    {"stand.unmet.mark", "line {line}: {what}"},
+    // --auto: the stand's own scenario, as messages name it, and its
+    // picture's heading.
+    {"stand.auto.name", "the stand's own scenario"},
+    {"stand.auto.heading", "{file}, every channel through its range"},
+    {"stand.auto.heading_defaults", "the defaults, every channel through its range"},
+    // Reading a scenario.
+    {"stand.scenario.cannot_read", "cannot read the scenario {file}: {why}"},
+    {"stand.scenario.folder",
+     "{file} is not a scenario file but a folder: give the path of a scenario, a text file of "
+     "steps"},
+    {"stand.scenario.not_a_file",
+     "{file} is not a scenario file: give the path of a scenario, a text file of steps"},
+    {"stand.scenario.too_large",
+     "{file} is larger than {mib} MiB, more than the stand reads of a scenario: run it in parts"},
+    {"stand.scenario.too_many_steps",
+     "the scenario has more than {most} steps by this line, more than the stand holds: run it in "
+     "parts"},
+    {"stand.scenario.too_much_held",
+     "the scenario needs more than {mib} MiB by this line, more than the stand holds of one: run "
+     "it in parts"},
+    {"stand.scenario.no_end", "this block has no \"end\" line"},
+    // A line's words: {line} is the line as written, {what} one of
+    // stand.what.*.
+    {"stand.scenario.lacks", "\"{line}\" lacks {what}"},
+    {"stand.scenario.expected_at_end", "expected \"{word}\" at the end in \"{line}\""},
+    {"stand.scenario.expected_before", "expected \"{word}\" before \"{next}\" in \"{line}\""},
+    {"stand.scenario.unexpected", "unexpected \"{word}\" after \"{before}\""},
+    {"stand.scenario.not_a_number",
+     "\"{word}\" is not a 32-bit number ({what}; decimal, or 0x and hex digits)"},
+    {"stand.scenario.not_a_time",
+     "\"{word}\" is not a 32-bit number of milliseconds ({what}; times are whole milliseconds, "
+     "decimal or 0x and hex digits)"},
+    {"stand.scenario.not_a_time.meant",
+     "\"{word}\" is not a 32-bit number of milliseconds ({what}; times are whole milliseconds, "
+     "decimal or 0x and hex digits); for {word} write {ms}"},
+    {"stand.scenario.no_such_slot", "slot {slot} does not exist: panel slots are 0 to 255"},
+    {"stand.scenario.unknown_step", "unknown step \"{word}\""},
+    {"stand.scenario.unknown_system", "unknown system \"{word}\" (posix or windows)"},
+    {"stand.scenario.one_at", "a step has one \"at\""},
+    {"stand.scenario.one_on", "a step has one \"on\""},
+    {"stand.scenario.at_frames",
+     "\"at\" runs one step at one time; \"frames\" sets times of its own"},
+    {"stand.scenario.no_entry_point", "no entry point named \"{name}\""},
+    {"stand.scenario.frames_step", "frames need a positive step"},
+    {"stand.scenario.ramp_ends", "a ramp must end after it starts"},
+    {"stand.scenario.unknown_settings_action",
+     "unknown settings action \"{word}\" (delete, directory, or a block up to end)"},
+    {"stand.scenario.trace_needs_slot", "\"trace\" needs at least one slot"},
+    {"stand.scenario.command_needs_field",
+     "\"expect command\" needs at least one of brake, power, reverser, constant"},
+    {"stand.scenario.unknown_command_field",
+     "unknown command field \"{word}\" (brake, power, reverser or constant)"},
+    {"stand.scenario.unknown_file_expectation",
+     "unknown file expectation \"{word}\" (exists, missing, directory, holds or bytes)"},
+    {"stand.scenario.unknown_expectation",
+     "unknown expectation \"{word}\" (slot, panel, command, version or file)"},
+    // The word a line lacks or has wrong, as {what} above names it.
+    {"stand.what.step", "a step"},
+    {"stand.what.system", "a system (posix or windows)"},
+    {"stand.what.at_time", "the clock time to run the step at"},
+    {"stand.what.entry_point", "an entry point"},
+    {"stand.what.clock_time", "the clock time"},
+    {"stand.what.argument", "the entry point's argument"},
+    {"stand.what.frame_time", "the frame's clock time"},
+    {"stand.what.first_time", "the first clock time"},
+    {"stand.what.last_time", "the last clock time"},
+    {"stand.what.frame_step", "the step between frames"},
+    {"stand.what.slot", "a panel slot"},
+    {"stand.what.fill_value", "the value to fill with"},
+    {"stand.what.first_value", "the first value"},
+    {"stand.what.last_value", "the last value"},
+    {"stand.what.start_time", "the start time"},
+    {"stand.what.end_time", "the end time"},
+    {"stand.what.value", "the value"},
+    {"stand.what.expectation", "what to expect (slot, panel, command, version or file)"},
+    {"stand.what.expected_or_untouched", "the value expected, or \"untouched\""},
+    {"stand.what.command_field", "a command field"},
+    {"stand.what.field_value", "the field's value"},
+    {"stand.what.version", "the version expected"},
+    {"stand.what.file", "a file name (settings, cwd-settings or a file beside the module)"},
+    {"stand.what.file_state", "exists, missing, directory, holds or bytes"},
+    {"stand.what.section", "a section"},
+    {"stand.what.key", "a key"},
+    {"stand.what.expected", "the value expected"},
+    // The module file. {kind}, {mine}: one of stand.kind.*.
+    {"stand.module.not_named_like_one",
+     "{file} is not named like a module: its name must end in {ending}"},
+    {"stand.module.missing", "{file}: no such module file"},
+    {"stand.module.other_kind",
+     "{file} is a {kind} module, and this stand is a {mine} program: run it with the stand built "
+     "for {kind}"},
+    {"stand.module.cannot_load", "cannot load {file}: {why}"},
+    {"stand.module.load_failed", "LoadLibrary failed with error {code}"},
+    {"stand.module.lacks_entry_points",
+     "{file} is not a usable module: it lacks the entry point(s) {names}"},
+    {"stand.kind.linux32", "32-bit Linux"},
+    {"stand.kind.linux64", "64-bit Linux"},
+    {"stand.kind.windows32", "32-bit (x86) Windows"},
+    {"stand.kind.windows64", "64-bit (x64) Windows"},
+    // The run. Notes follow stand.note.
+    {"stand.run.never_reached", "its time {time} was never reached by a frame"},
+    {"stand.run.no_frame_at", "no frame ran at {time} (the next was at {next})"},
+    {"stand.run.ran_no_frame", "the scenario ran no frame"},
+    {"stand.run.clock_back", "the clock goes back from {from} to {to}"},
+    {"stand.run.more_clock_backs", "the clock goes back {count} more time(s), not listed"},
+    {"stand.run.marks_stop",
+     "step-backs are marked only before {time} s: at that frame the module wrote {module} into "
+     "slot {slot}, where the module's own code, run beside it on the settings it read, wrote "
+     "{own} (a module of another version or system, or settings the stand could not follow)"},
+    {"stand.run.marks_lost",
+     "step-backs are marked only before {time} s: there the stand lost track of the changes the "
+     "module's channels queue"},
+    // The run's folder.
+    {"stand.folder.exists", "{folder} exists already: --dir makes a new folder"},
+    {"stand.folder.cannot_make", "cannot make the run's folder {folder}: {why}"},
+    {"stand.folder.taken", "it exists"},
+    // What an unmet expectation found, and files an expectation cannot read.
+    {"stand.expect.slot", "slot {slot} is {got}, expected {want}"},
+    {"stand.expect.slot_written",
+     "slot {slot} holds {got}, but the module should not have written it (it was {was})"},
+    {"stand.expect.panel_written", "the module wrote {value} into slot {slot} (it held {held})"},
+    {"stand.expect.command", "command {field} is {got}, expected {want}"},
+    {"stand.expect.version", "version is {got}, expected {want}"},
+    {"stand.expect.should_be_file.folder", "{file} should be a file, but it is a directory"},
+    {"stand.expect.should_be_file.nothing", "{file} should be a file, but it does not exist"},
+    {"stand.expect.should_be_file.other",
+     "{file} should be a file, but it is neither a file nor a directory"},
+    {"stand.expect.should_be_missing.file", "{file} should be missing, but it is a file"},
+    {"stand.expect.should_be_missing.folder", "{file} should be missing, but it is a directory"},
+    {"stand.expect.should_be_missing.other",
+     "{file} should be missing, but it is there, neither a file nor a directory"},
+    {"stand.expect.should_be_folder.file", "{file} should be a directory, but it is a file"},
+    {"stand.expect.should_be_folder.nothing",
+     "{file} should be a directory, but it does not exist"},
+    {"stand.expect.should_be_folder.other",
+     "{file} should be a directory, but it is neither a file nor a directory"},
+    {"stand.expect.absent", "{file} does not exist"},
+    {"stand.expect.key", "{file} [{section}] {key} is {got}, expected {want}"},
+    {"stand.expect.key_missing", "{file} [{section}] {key} is missing, expected {want}"},
+    // {got}, {want}: a line quoted (line_text) or the end of the file.
+    {"stand.expect.bytes_differ",
+     "{file} differs from the expected bytes at line {line}: it holds {got} where {want} is "
+     "expected"},
+    {"stand.expect.line_text", "'{text}'"},
+    {"stand.expect.end_of_file", "the end of the file"},
+    {"stand.expect.not_regular",
+     "{file} is not a regular file (a folder, pipe or device): an \"expect file\" step reads only "
+     "files"},
+    {"stand.expect.too_large",
+     "{file} is larger than {mib} MiB, larger than any settings file: an \"expect file\" step "
+     "reads at most that"},
+    {"stand.expect.cannot_read", "cannot read {file} for an \"expect file\" step: {why}"},
+
+    // The picture of a run, drawn by the stand and the preview page.
+    {"picture.no_channel_on",
+     "No channel is on: every channel has a slot setting outside 0 to 255."},
+    {"picture.no_frame", "The run has no frame."},
+    {"picture.no_frame_in_window", "No frame lies in the window drawn."},
+    // A channel's panel: its title ({description}: what the channel does,
+    // as check.channel_on and check.channel_off.* say it), its lines' legends
+    // and its value axis.
+    {"picture.title.power_notch", "Power notch: {description}"},
+    {"picture.title.brake_notch", "Brake notch: {description}"},
+    {"picture.title.first_relay", "First relay: {description}"},
+    {"picture.title.second_relay", "Second relay: {description}"},
+    {"picture.legend.power_handle", "power handle (SetPower)"},
+    {"picture.legend.brake_handle", "brake handle (SetBrake)"},
+    {"picture.legend.input", "slot {slot} (input)"},
+    {"picture.legend.shown", "slot {slot} (shown)"},
+    {"picture.axis.notch", "notch"},
+    {"picture.axis.value", "value"},
+    {"picture.axis.position", "position"},
+    {"picture.axis.time", "clock time (s)"},
+    // The doors and the reverser as the host handed them.
+    {"picture.doors.title", "Doors: the module returns the reverser only while they are closed"},
+    {"picture.doors.legend", "doors, as the host hands them (DoorOpen, DoorClose)"},
+    {"picture.doors.open", "open"},
+    {"picture.doors.closed", "closed"},
+    {"picture.reverser.title",
+     "Reverser: as the host hands it, and as the module returns it (0 while the doors are open)"},
+    {"picture.reverser.legend_handed", "reverser handle (SetReverser)"},
+    {"picture.reverser.legend_returned", "reverser returned (Elapse)"},
+    // The markers where a slot steps back, their legend and tooltips.
+    {"picture.steps_back.legend", "steps back to an older value"},
+    {"picture.steps_back.at", "steps back at {time} s"},
+    {"picture.steps_back.times", "steps back {count} times, {from} s to {to} s"},
+    // Where the clock was set back.
+    {"picture.clock_back", "clock back {from} s \u2192 {to} s"},
+    {"picture.clock_set_back.one", "clock set back once here"},
+    {"picture.clock_set_back.other", "clock set back {count} times here"},
+    // Unmet expectations, under the heading ({what}: the stand's words).
+    {"picture.unmet.at", "Unmet at {time} s: {what}"},
+    {"picture.unmet.before_any_frame", "Unmet before any frame: {what}"},
+    {"picture.unmet.more.one", "and 1 more unmet expectation, marked in red"},
+    {"picture.unmet.more.other", "and {count} more unmet expectations, marked in red"},
+
+    // Why a file the tools read cannot be read, after "cannot read FILE: ".
+    {"file.missing", "there is no such file"},
+    {"file.folder", "it is a folder"},
+    {"file.not_regular", "it is not a regular file (a pipe, a device or a socket)"},
+    {"file.path_not_utf8", "the path is not UTF-8"},
+    {"file.error_number", "error {number}"},
 
     // The settings check. A finding, its severities and the count of those
     // not listed.

@@ -194,7 +194,10 @@ inline constexpr Entry kJapanese[] = {
      "        stand [OPTIONS] --auto MODULE\n"
      "オプション:\n"
      "  --settings FILE.ini  FILE.ini の写しをモジュールの横に置き、設定ファイルにします\n"
-     "  --auto               設定で有効なチャンネルをすべて、入力の範囲全体で動かします\n"
+     "  --auto               設定でオンになっているチャンネルの入力を、それぞれの範囲全体で\n"
+     "                       動かしたあと、サンプリングのたびに変えます\n"
+     "  --notches P B        --auto で使う列車の力行ノッチ数とブレーキノッチ数（指定しなけ\n"
+     "                       れば 5 と 8）\n"
      "  --trace FILE.csv     実行の様子をフレームごとに書き出します\n"
      "  --svg FILE.svg       実行の様子を図に描きます\n"
      "  --from S, --to S     時刻 S 秒から S 秒までの部分だけを図に描きます\n"
@@ -205,7 +208,249 @@ inline constexpr Entry kJapanese[] = {
      "  --lang CODE          メッセージの言語: {languages}（指定しなければシステムの言語）\n"
      "  --help               この説明を表示して終了します\n"},
     {"stand.max_frames_not_positive",
-     "--max-frames には正の数を指定してください（「{value}」は使えません）。"},
+     "--max-frames には正の整数を指定してください（「{value}」は使えません）。"},
+    // Its options.
+    {"stand.option.needs_value", "{option} の後に値を指定してください。"},
+    {"stand.option.needs_file_name",
+     "{option} の後にファイル名を指定してください（空の名前は使えません）。"},
+    {"stand.option.not_seconds",
+     "{option} には時刻を秒単位で指定してください（「{value}」は使えません）。"},
+    {"stand.option.unknown", "{option} というオプションはありません。"},
+    {"stand.option.notches",
+     "--notches には、列車の力行ノッチ数とブレーキノッチ数を 0 から {most} の 2 つの数で指定"
+     "してください（--notches 5 8 など。「{value}」は使えません）。"},
+    {"stand.option.notches_without_auto",
+     "--notches は、--auto に列車のノッチ数を渡すためのものです。シナリオを使うときは、シナリ"
+     "オ自身がハンドルを動かします。"},
+    {"stand.option.from_after_to", "--from には --to より前の時刻を指定してください。"},
+    // The run as a whole, and how it ended.
+    {"stand.too_many_frames",
+     "シナリオはこの行までで {limit} フレームを超えます。シナリオを分けて実行するか、--max-frame"
+     "s で上限を上げてください。"},
+    {"stand.no_such_settings_file", "{file} という設定ファイルはありません。"},
+    {"stand.cannot_write_trace", "トレース {file} を書き込めません。"},
+    {"stand.cannot_write_picture", "図 {file} を書き込めません。"},
+    {"stand.stopped", "シグナルを受けて止まりました。"},
+    {"stand.out_of_memory", "メモリーが足りません。シナリオを分けて実行してください。"},
+    {"stand.kept", "実行に使ったフォルダーを {folder} に残しました。"},
+    {"stand.passed", "{file} は合格です。"},
+    {"stand.passed.auto", "実行は合格です。"},
+    {"stand.note", "備考: {note}"},
+    {"stand.unmet.after_frame", "時刻 {time} のフレームの後で、期待が満たされていません: {what}"},
+    {"stand.unmet.before_any_frame", "フレームを実行する前に、期待が満たされていません: {what}"},
+    {"stand.unmet.more",
+     "この行から先にも、満たされない期待があと {count} 件ありますが、一覧には載せていません。"},
+    {"stand.unmet.mark", "{line} 行目: {what}"},
+    {"stand.auto.name", "スタンド自身のシナリオ"},
+    {"stand.auto.heading", "{file}: すべてのチャンネルを範囲全体で動かしたとき"},
+    {"stand.auto.heading_defaults", "既定値: すべてのチャンネルを範囲全体で動かしたとき"},
+    // Reading a scenario.
+    {"stand.scenario.cannot_read", "シナリオ {file} を読めません: {why}。"},
+    {"stand.scenario.folder",
+     "{file} はシナリオファイルではなく、フォルダーです。シナリオ（ステップを書いたテキスト"
+     "ファイル）のパスを指定してください。"},
+    {"stand.scenario.not_a_file",
+     "{file} はシナリオファイルではありません。シナリオ（ステップを書いたテキストファイル）の"
+     "パスを指定してください。"},
+    {"stand.scenario.too_large",
+     "{file} は {mib} MiB を超えています。スタンドが読めるシナリオは {mib} MiB までです。シナ"
+     "リオを分けて実行してください。"},
+    {"stand.scenario.too_many_steps",
+     "シナリオはこの行までで {most} ステップを超え、スタンドが扱える数を超えました。シナリオを分"
+     "けて実行してください。"},
+    {"stand.scenario.too_much_held",
+     "シナリオはこの行までで {mib} MiB を超えるメモリーを使い、スタンドが 1 つのシナリオに使える"
+     "量を超えました。シナリオを分けて実行してください。"},
+    {"stand.scenario.no_end", "このブロックには「end」の行がありません。"},
+    // A line's words: {what} is a stand.what.* term, written with no space
+    // beside a particle.
+    {"stand.scenario.lacks", "「{line}」に{what}がありません。"},
+    {"stand.scenario.expected_at_end", "「{line}」の最後に「{word}」が要ります。"},
+    {"stand.scenario.expected_before", "「{line}」の「{next}」の前に「{word}」が要ります。"},
+    {"stand.scenario.unexpected", "「{before}」の後に、余分な「{word}」があります。"},
+    {"stand.scenario.not_a_number",
+     "「{word}」は 32 ビットの数ではありません（{what}。10 進数か、0x に続く 16 進数で書きま"
+     "す）。"},
+    {"stand.scenario.not_a_time",
+     "「{word}」は、ミリ秒を表す 32 ビットの数ではありません（{what}。時間はミリ秒単位の整数で、"
+     "10 進数か、0x に続く 16 進数で書きます）。"},
+    {"stand.scenario.not_a_time.meant",
+     "「{word}」は、ミリ秒を表す 32 ビットの数ではありません（{what}。時間はミリ秒単位の整数で、"
+     "10 進数か、0x に続く 16 進数で書きます）。{word} のつもりなら {ms} と書いてください。"},
+    {"stand.scenario.no_such_slot",
+     "スロット {slot} はありません。パネルのスロットは 0 から 255 です。"},
+    {"stand.scenario.unknown_step", "「{word}」というステップはありません。"},
+    {"stand.scenario.unknown_system", "「{word}」というシステムはありません（posix か windows）。"},
+    {"stand.scenario.one_at", "1 つのステップに書ける「at」は 1 つだけです。"},
+    {"stand.scenario.one_on", "1 つのステップに書ける「on」は 1 つだけです。"},
+    {"stand.scenario.at_frames",
+     "「at」は 1 つのステップを 1 つの時刻に実行します。「frames」は時刻を自分で決めるので、"
+     "「at」とは一緒に使えません。"},
+    {"stand.scenario.no_entry_point", "「{name}」というエントリーポイントはありません。"},
+    {"stand.scenario.frames_step", "frames のフレームの間隔には正の数を指定してください。"},
+    {"stand.scenario.ramp_ends", "ramps の終わりの時刻は、始まりの時刻より後にしてください。"},
+    {"stand.scenario.unknown_settings_action",
+     "「{word}」という settings の操作はありません（delete、directory、または end までのブロッ"
+     "ク）。"},
+    {"stand.scenario.trace_needs_slot", "「trace」にはスロットを 1 つ以上指定してください。"},
+    {"stand.scenario.command_needs_field",
+     "「expect command」には brake、power、reverser、constant のうち 1 つ以上を指定してくださ"
+     "い。"},
+    {"stand.scenario.unknown_command_field",
+     "「{word}」というコマンドの項目はありません（brake、power、reverser、constant のどれか）。"},
+    {"stand.scenario.unknown_file_expectation",
+     "「{word}」というファイルの期待はありません（exists、missing、directory、holds、bytes の"
+     "どれか）。"},
+    {"stand.scenario.unknown_expectation",
+     "「{word}」という期待はありません（slot、panel、command、version、file のどれか）。"},
+    // The word a line lacks or has wrong.
+    {"stand.what.step", "ステップ"},
+    {"stand.what.system", "システム（posix か windows）"},
+    {"stand.what.at_time", "ステップを実行する時刻"},
+    {"stand.what.entry_point", "エントリーポイント"},
+    {"stand.what.clock_time", "時刻"},
+    {"stand.what.argument", "エントリーポイントの引数"},
+    {"stand.what.frame_time", "フレームの時刻"},
+    {"stand.what.first_time", "最初の時刻"},
+    {"stand.what.last_time", "最後の時刻"},
+    {"stand.what.frame_step", "フレームの間隔"},
+    {"stand.what.slot", "パネルのスロット"},
+    {"stand.what.fill_value", "埋める値"},
+    {"stand.what.first_value", "最初の値"},
+    {"stand.what.last_value", "最後の値"},
+    {"stand.what.start_time", "始まりの時刻"},
+    {"stand.what.end_time", "終わりの時刻"},
+    {"stand.what.value", "値"},
+    {"stand.what.expectation", "期待する内容（slot、panel、command、version、file のどれか）"},
+    {"stand.what.expected_or_untouched", "期待する値か「untouched」"},
+    {"stand.what.command_field", "コマンドの項目"},
+    {"stand.what.field_value", "項目の値"},
+    {"stand.what.version", "期待するバージョン"},
+    {"stand.what.file", "ファイル名（settings、cwd-settings、またはモジュールの横のファイル）"},
+    {"stand.what.file_state",
+     "ファイルの状態（exists、missing、directory、holds、bytes のどれか）"},
+    {"stand.what.section", "セクション"},
+    {"stand.what.key", "キー"},
+    {"stand.what.expected", "期待する値"},
+    // The module file. {kind}, {mine}: one of stand.kind.*, which start
+    // with a digit.
+    {"stand.module.not_named_like_one",
+     "{file} はモジュールの名前になっていません。名前は {ending} で終わる必要があります。"},
+    {"stand.module.missing", "{file} というモジュールファイルはありません。"},
+    {"stand.module.other_kind",
+     "{file} は {kind} 用のモジュールで、このスタンドは {mine} 用のプログラムです。{kind} 用に"
+     "作られたスタンドで実行してください。"},
+    {"stand.module.cannot_load", "{file} を読み込めません: {why}。"},
+    {"stand.module.load_failed", "LoadLibrary がエラー {code} で失敗しました"},
+    {"stand.module.lacks_entry_points",
+     "{file} はモジュールとして使えません。エントリーポイント {names} がありません。"},
+    {"stand.kind.linux32", "32 ビット Linux"},
+    {"stand.kind.linux64", "64 ビット Linux"},
+    {"stand.kind.windows32", "32 ビット (x86) Windows"},
+    {"stand.kind.windows64", "64 ビット (x64) Windows"},
+    // The run.
+    {"stand.run.never_reached",
+     "時刻 {time} に達するフレームがなかったため、このステップは実行されませんでした。"},
+    {"stand.run.no_frame_at",
+     "時刻 {time} ちょうどのフレームがありませんでした（次のフレームは {next}）。"},
+    {"stand.run.ran_no_frame", "シナリオはフレームを 1 つも実行しませんでした。"},
+    {"stand.run.clock_back", "時刻が {from} から {to} に戻ります。"},
+    {"stand.run.more_clock_backs", "時刻はほかにも {count} 回戻りますが、一覧には載せていません。"},
+    {"stand.run.marks_stop",
+     "古い値に戻る箇所の印は、{time} s より前にしか付けていません。そのフレームでモジュールはス"
+     "ロット {slot} に {module} を書きましたが、モジュールが読んだ設定でモジュール自身のコードを"
+     "並べて動かすと、{own} を書きました（モジュールのバージョンかシステムが違うか、スタンドが設"
+     "定を追えなかったためです）。"},
+    {"stand.run.marks_lost",
+     "古い値に戻る箇所の印は、{time} s より前にしか付けていません。そこでスタンドは、モジュール"
+     "のチャンネルがキューに入れた変化を追えなくなりました。"},
+    // The run's folder.
+    {"stand.folder.exists",
+     "{folder} はすでにあります。--dir には、まだない新しいフォルダーを指定してください。"},
+    {"stand.folder.cannot_make", "実行用のフォルダー {folder} を作れません: {why}。"},
+    {"stand.folder.taken", "すでにあります"},
+    // What an unmet expectation found, and files an expectation cannot read.
+    {"stand.expect.slot", "スロット {slot} は {got} です（期待値は {want}）。"},
+    {"stand.expect.slot_written",
+     "スロット {slot} は {got} ですが、モジュールはここに書き込まないはずでした（元は {was}）。"},
+    {"stand.expect.panel_written",
+     "モジュールがスロット {slot} に {value} を書き込みました（元は {held}）。"},
+    {"stand.expect.command", "コマンドの {field} は {got} です（期待値は {want}）。"},
+    {"stand.expect.version", "バージョンは {got} です（期待値は {want}）。"},
+    {"stand.expect.should_be_file.folder", "{file} はファイルのはずですが、フォルダーです。"},
+    {"stand.expect.should_be_file.nothing", "{file} はファイルのはずですが、ありません。"},
+    {"stand.expect.should_be_file.other",
+     "{file} はファイルのはずですが、ファイルでもフォルダーでもありません。"},
+    {"stand.expect.should_be_missing.file", "{file} はないはずですが、ファイルがあります。"},
+    {"stand.expect.should_be_missing.folder", "{file} はないはずですが、フォルダーがあります。"},
+    {"stand.expect.should_be_missing.other",
+     "{file} はないはずですが、ファイルでもフォルダーでもないものがあります。"},
+    {"stand.expect.should_be_folder.file", "{file} はフォルダーのはずですが、ファイルです。"},
+    {"stand.expect.should_be_folder.nothing", "{file} はフォルダーのはずですが、ありません。"},
+    {"stand.expect.should_be_folder.other",
+     "{file} はフォルダーのはずですが、ファイルでもフォルダーでもありません。"},
+    {"stand.expect.absent", "{file} はありません。"},
+    {"stand.expect.key", "{file} の [{section}] {key} は {got} です（期待値は {want}）。"},
+    {"stand.expect.key_missing",
+     "{file} の [{section}] に {key} がありません（期待値は {want}）。"},
+    // {got}, {want}: a line in 「」 or ファイルの終わり, with no space beside a
+    // particle.
+    {"stand.expect.bytes_differ",
+     "{file} は {line} 行目が期待したバイト列と違います。{want}のところが{got}になっています。"},
+    {"stand.expect.line_text", "「{text}」"},
+    {"stand.expect.end_of_file", "ファイルの終わり"},
+    {"stand.expect.not_regular",
+     "{file} は普通のファイルではありません（フォルダー、パイプ、デバイスなど）。「expect file」"
+     "のステップが読むのはファイルだけです。"},
+    {"stand.expect.too_large",
+     "{file} は {mib} MiB を超えていて、どの設定ファイルよりも大きいです。「expect file」のス"
+     "テップが読むのは {mib} MiB までです。"},
+    {"stand.expect.cannot_read", "「expect file」のステップで {file} を読めません: {why}。"},
+
+    // The picture of a run.
+    {"picture.no_channel_on",
+     "オンのチャンネルがありません。どのチャンネルも、スロットの設定が 0 から 255 の範囲外で"
+     "す。"},
+    {"picture.no_frame", "この実行にはフレームがありません。"},
+    {"picture.no_frame_in_window", "描く範囲にフレームがありません。"},
+    {"picture.title.power_notch", "力行ノッチ: {description}"},
+    {"picture.title.brake_notch", "ブレーキノッチ: {description}"},
+    {"picture.title.first_relay", "第 1 リレー: {description}"},
+    {"picture.title.second_relay", "第 2 リレー: {description}"},
+    {"picture.legend.power_handle", "力行ハンドル (SetPower)"},
+    {"picture.legend.brake_handle", "ブレーキハンドル (SetBrake)"},
+    {"picture.legend.input", "スロット {slot}（入力）"},
+    {"picture.legend.shown", "スロット {slot}（表示）"},
+    {"picture.axis.notch", "ノッチ"},
+    {"picture.axis.value", "値"},
+    {"picture.axis.position", "位置"},
+    {"picture.axis.time", "時刻（s）"},
+    {"picture.doors.title",
+     "ドア: モジュールがレバーサーの位置を返すのは、ドアが閉まっている間だけです"},
+    {"picture.doors.legend", "ホストが渡したドアの状態 (DoorOpen, DoorClose)"},
+    {"picture.doors.open", "開"},
+    {"picture.doors.closed", "閉"},
+    {"picture.reverser.title",
+     "レバーサー: ホストが渡した位置と、モジュールが返す位置（ドアが開いている間は 0）"},
+    {"picture.reverser.legend_handed", "レバーサー (SetReverser)"},
+    {"picture.reverser.legend_returned", "モジュールが返した位置 (Elapse)"},
+    {"picture.steps_back.legend", "古い値に戻った箇所"},
+    {"picture.steps_back.at", "{time} s で古い値に戻ります"},
+    {"picture.steps_back.times", "{from} s から {to} s の間に {count} 回、古い値に戻ります"},
+    {"picture.clock_back", "時刻が戻る: {from} s \u2192 {to} s"},
+    {"picture.clock_set_back.one", "ここで時刻が 1 回戻ります"},
+    {"picture.clock_set_back.other", "ここで時刻が {count} 回戻ります"},
+    {"picture.unmet.at", "{time} s で期待が満たされていません: {what}"},
+    {"picture.unmet.before_any_frame", "フレームの前に期待が満たされていません: {what}"},
+    {"picture.unmet.more.one", "ほかにも満たされない期待が 1 件あります（赤い線の位置）"},
+    {"picture.unmet.more.other", "ほかにも満たされない期待が {count} 件あります（赤い線の位置）"},
+
+    // Why a file cannot be read, after "FILE を読めません: ", without "。".
+    {"file.missing", "ファイルがありません"},
+    {"file.folder", "フォルダーです"},
+    {"file.not_regular", "普通のファイルではありません（パイプ、デバイス、ソケットなど）"},
+    {"file.path_not_utf8", "パスが UTF-8 ではありません"},
+    {"file.error_number", "エラー {number}"},
 
     // The settings check. A finding, its severities and the count of those
     // not listed.

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 
 namespace picture {
 namespace {
@@ -47,14 +49,6 @@ constexpr const char* kNoteColour = "#555";
 // pixels each side of it and high.
 constexpr double kMarkerHalf = 4;
 constexpr double kMarkerHeight = 7;
-
-// The picture's words about step-backs, each in one place.
-std::string StepsBackLegend() { return "steps back to an older value"; }
-std::string StepsBackAt(int32_t time) { return "steps back at " + Seconds(time) + " s"; }
-std::string StepsBackTimes(size_t count, int32_t from, int32_t to) {
-  return "steps back " + std::to_string(count) + " times, " + Seconds(from) + " s to " +
-         Seconds(to) + " s";
-}
 
 void AppendNumbered(std::string& out, const char* format, unsigned value) {
   char text[16];
@@ -131,25 +125,51 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-// Characters, not bytes, of UTF-8 text.
-size_t Characters(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+// Whether a character is drawn about twice as wide as a Latin letter: the
+// wide characters of Chinese, Japanese and Korean, full-width forms.
+bool IsWide(uint32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The width of the character that starts at text[at], in columns (a wide
+// one two), and how many bytes it takes; valid UTF-8, as Readable leaves it.
+std::pair<size_t, size_t> ColumnsAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length && at + k < text.size(); ++k) {
+    c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+  }
+  return {IsWide(c) ? 2 : 1, std::min(length, text.size() - at)};
+}
+
+// The width of UTF-8 text in columns, each as wide as a Latin letter about.
+size_t Columns(std::string_view text) {
+  size_t columns = 0;
+  for (size_t at = 0; at < text.size();) {
+    const auto [width, length] = ColumnsAt(text, at);
+    columns += width;
+    at += length;
+  }
+  return columns;
 }
 
 // Readable text in lines of at most `room` pixels, broken at blanks, and
-// inside a word only where the word alone is longer than a line.
+// inside a word only where the word alone is longer than a line (Japanese
+// runs its words together, and breaks between any two characters).
 std::vector<std::string> Wrap(std::string_view text, double room, double charWidth) {
   const size_t most = std::max<size_t>(8, static_cast<size_t>(room / charWidth));
   std::vector<std::string> lines(1);
-  size_t used = 0;  // characters on the last line
+  size_t used = 0;  // columns of the last line
   while (!text.empty()) {
     const size_t blank = std::min(text.find(' '), text.size());
     std::string_view word = text.substr(0, blank);
     text.remove_prefix(std::min(blank + 1, text.size()));
     if (word.empty()) continue;
-    size_t length = Characters(word);
+    size_t length = Columns(word);
     if (used > 0 && used + 1 + length > most) {
       lines.emplace_back();
       used = 0;
@@ -157,13 +177,16 @@ std::vector<std::string> Wrap(std::string_view text, double room, double charWid
     // A word longer than a line: a line of its first characters at a time.
     while (length > most) {
       size_t cut = 0;
-      for (size_t n = 0; cut < word.size(); ++cut) {
-        if ((static_cast<unsigned char>(word[cut]) & 0xC0) != 0x80 && n++ == most) break;
+      for (size_t n = 0; cut < word.size();) {
+        const auto [width, size] = ColumnsAt(word, cut);
+        if (n + width > most) break;
+        n += width;
+        cut += size;
       }
       lines.back() += word.substr(0, cut);
       lines.emplace_back();
       word.remove_prefix(cut);
-      length = Characters(word);
+      length = Columns(word);
     }
     if (used > 0) {
       lines.back() += ' ';
@@ -348,13 +371,13 @@ PanelLayout LayOut(const Series& s, double top, double right, double plotHeight,
   p.title = Wrap(Readable(s.title), right - kTextLeft, kBoldWidth);
   double y = top + kTitleLine * double(p.title.size()) + kLegendLine;
   double x = kTextLeft;
-  const std::string stepsBack = marked ? StepsBackLegend() : "";
+  const std::string stepsBack = marked ? lang::Say("picture.steps_back.legend") : "";
   for (const auto& [kind, name] : {std::pair{Kind::Source, &s.sourceName},
                                    {Kind::Shown, &s.shownName},
                                    {Kind::StepBack, &stepsBack}}) {
     if (name->empty()) continue;
     const std::string text = Readable(*name);
-    const double width = 30 + kCharWidth * double(Characters(text));
+    const double width = 30 + kCharWidth * double(Columns(text));
     if (x > kTextLeft && x + width > right) {
       x = kTextLeft;
       y += kLegendLine;
@@ -395,7 +418,11 @@ void TimeAxis(std::ostringstream& svg, const std::vector<Segment>& segments,
           << Number(seg.x1) << "\" y=\"" << Number(bottom + 16) << "\" text-anchor=\"end\">"
           << Seconds(times[seg.last]) << "</text><text x=\"" << Number((seg.x0 + seg.x1) / 2)
           << "\" y=\"" << Number(top + 12) << "\" font-size=\"10\" text-anchor=\"middle\" "
-          << "fill=\"#333\">clock set back " << seg.setBacks << " times here</text>\n";
+          << "fill=\"#333\">"
+          << Escape(seg.setBacks == 1
+                        ? lang::Say("picture.clock_set_back.one")
+                        : lang::Say("picture.clock_set_back.other", {{"count", seg.setBacks}}))
+          << "</text>\n";
     } else {
       const double msPerPixel = seg.x1 > seg.x0 ? (seg.t1 - seg.t0) / (seg.x1 - seg.x0) : 1;
       const double step = TickStep(std::max(70 * msPerPixel, (seg.t1 - seg.t0) / kMostTicks), 1, 1);
@@ -422,7 +449,8 @@ void TimeAxis(std::ostringstream& svg, const std::vector<Segment>& segments,
           << Number(x + 3) << "\" y=\"" << Number(top + 12)
           << "\" font-size=\"10\" fill=\"#333\" stroke=\"white\" stroke-width=\"3\" "
              "paint-order=\"stroke\">"
-          << "clock back " << Seconds(from) << " s \xe2\x86\x92 " << Seconds(to) << " s</text>\n";
+          << Escape(lang::Say("picture.clock_back", {{"from", Seconds(from)}, {"to", Seconds(to)}}))
+          << "</text>\n";
     }
   }
 }
@@ -466,7 +494,10 @@ void StepBackMarkers(std::ostringstream& svg, const Series& s, const std::vector
     svg << "<path class=\"steps-back\" d=\"M" << Number(m.x - kMarkerHalf) << ","
         << Number(m.tip - kMarkerHeight) << " H" << Number(m.x + kMarkerHalf) << " L" << Number(m.x)
         << "," << Number(m.tip) << " Z\" fill=\"" << kMarkerColour << "\"><title>"
-        << (m.count == 1 ? StepsBackAt(m.first) : StepsBackTimes(m.count, m.first, m.last))
+        << Escape(m.count == 1 ? lang::Say("picture.steps_back.at", {{"time", Seconds(m.first)}})
+                               : lang::Say("picture.steps_back.times", {{"count", m.count},
+                                                                        {"from", Seconds(m.first)},
+                                                                        {"to", Seconds(m.last)}}))
         << "</title></path>\n";
   }
 }
@@ -487,7 +518,7 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
                                                    : kPanelHeight;
     axes.push_back(segments.empty() ? ValueAxis{} : AxisFor(s, segments, height));
     for (const std::string& label : axes.back().labels) {
-      left = std::max(left, kTitle + double(Characters(label)) * kCharWidth + 10);
+      left = std::max(left, kTitle + double(Columns(label)) * kCharWidth + 10);
     }
   }
   // Wide enough for the shortest sampling step to show.
@@ -515,26 +546,29 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   for (size_t k = 0; k < std::min(failures.size(), kMostNotes); ++k) {
     const Mark& m = failures[k];
     std::string_view text = m.text;
-    std::string line = m.frame < times.size() ? "Unmet at " + Seconds(times[m.frame]) + " s: "
-                                              : "Unmet before any frame: ";
-    // Each of the text's own lines (a file's bytes quoted, say) wrapped.
+    // Each of the text's own lines (a file's bytes quoted, say) wrapped,
+    // the first said with its time.
     size_t lines = 0;
     for (bool first = true; first || !text.empty(); first = false) {
       const size_t end = std::min(text.find('\n'), text.size());
       std::string_view part = text.substr(0, end);
       if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
-      line += part;
+      const std::string line =
+          !first ? std::string(part)
+          : m.frame < times.size()
+              ? lang::Say("picture.unmet.at", {{"time", Seconds(times[m.frame])}, {"what", part}})
+              : lang::Say("picture.unmet.before_any_frame", {{"what", part}});
       for (std::string& wrapped : Wrap(Readable(line), right - kTextLeft, kCharWidth)) {
         if (lines++ < kMostNoteLines) unmet.push_back(std::move(wrapped));
       }
-      line.clear();
       text.remove_prefix(std::min(end + 1, text.size()));
     }
     if (lines > kMostNoteLines) unmet.back() = "...";
   }
   if (failures.size() > kMostNotes) {
-    unmet.push_back("and " + std::to_string(failures.size() - kMostNotes) +
-                    " more unmet expectations, marked in red");
+    const size_t more = failures.size() - kMostNotes;
+    unmet.push_back(more == 1 ? lang::Say("picture.unmet.more.one")
+                              : lang::Say("picture.unmet.more.other", {{"count", more}}));
   }
   // The notes first, then the unmet expectations.
   std::vector<std::string> said;
@@ -548,9 +582,10 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
   top = notesTop + 18 * double(unmet.size());
   std::string message;
   if (series.empty()) {
-    message = "No channel is on: every channel has a slot setting outside 0 to 255.";
+    message = lang::Say("picture.no_channel_on");
   } else if (segments.empty()) {
-    message = times.empty() ? "The run has no frame." : "No frame lies in the window drawn.";
+    message =
+        times.empty() ? lang::Say("picture.no_frame") : lang::Say("picture.no_frame_in_window");
   }
   const std::vector<std::string> messageLines = Wrap(message, right - kTextLeft, kCharWidth);
   std::vector<PanelLayout> panels;
@@ -626,7 +661,8 @@ std::string Svg(const std::string& heading, const std::vector<int32_t>& times,
     TimeAxis(svg, segments, times, plotTop, bottom);
     if (!at.low) {
       svg << "<text x=\"" << Number((right + left) / 2) << "\" y=\"" << Number(bottom + 34)
-          << "\" text-anchor=\"middle\" fill=\"#555\">clock time (s)</text>\n";
+          << "\" text-anchor=\"middle\" fill=\"#555\">" << Escape(lang::Say("picture.axis.time"))
+          << "</text>\n";
     }
 
     std::vector<double> ySource, yShown;

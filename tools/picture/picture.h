@@ -6,7 +6,10 @@
 // picture's width. A clock set back is drawn as a break in the time axis
 // with a rule that names the jump, failed expectations as red rules at
 // their frames, and the frames at which a channel's slot steps back to an
-// older value as small markers above the step. Pure; allocates.
+// older value as small markers above the step. The picture's own words
+// (axis names, messages, tooltips) are in the language lang::Say speaks
+// (tools/lang), which a caller chooses with lang::Use before it draws; the
+// texts it is given are drawn as they are. One thread; allocates.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "tools/picture/recording.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "tools/explain/channel_view.h"
 #include "tools/explain/settings_check.h"
+#include "tools/lang/lang.h"
 
 namespace picture {
 
@@ -132,34 +132,38 @@ std::string TraceCsv(const Recording& frames, const std::vector<int>& slots) {
 
 Legends LegendsOf(const PluginSettings& settings, const ChannelView& c) {
   Legends legends;
-  legends.shown = "slot " + std::to_string(*c.output) + " (shown)";
+  legends.shown = lang::Say("picture.legend.shown", {{"slot", *c.output}});
   if (c.input != nullptr) {
-    legends.source = "slot " + std::to_string(*c.input) + " (input)";
+    legends.source = lang::Say("picture.legend.input", {{"slot", *c.input}});
   } else {
-    const bool power = c.output == &settings.notch.PowerIndex;
-    legends.source = std::string(c.source) + (power ? " (SetPower)" : " (SetBrake)");
+    legends.source = c.output == &settings.notch.PowerIndex
+                         ? lang::Say("picture.legend.power_handle")
+                         : lang::Say("picture.legend.brake_handle");
   }
   return legends;
 }
 
 namespace {
 
+// A channel's panel's title, by the channel's index: its name and what it
+// does.
+const lang::Msg kTitles[] = {"picture.title.power_notch", "picture.title.brake_notch",
+                             "picture.title.first_relay", "picture.title.second_relay"};
+
 // The doors and the reverser, as the host handed them and as the module
 // returned the reverser: a frame's first step, the door rule, drawn.
 void AddHostSeries(const Recording& frames, std::vector<Series>& series) {
   if (!frames.HostTold()) return;
   Series doors;
-  doors.title = "Doors: the module returns the reverser only while they are closed";
-  doors.sourceName = "doors, as the host hands them (DoorOpen, DoorClose)";
-  doors.named = {{0, "open"}, {1, "closed"}};
+  doors.title = lang::Say("picture.doors.title");
+  doors.sourceName = lang::Say("picture.doors.legend");
+  doors.named = {{0, lang::Say("picture.doors.open")}, {1, lang::Say("picture.doors.closed")}};
   doors.height = 40;
   Series reverser;
-  reverser.title =
-      "Reverser: as the host hands it, and as the module returns it (0 while the "
-      "doors are open)";
-  reverser.sourceName = "reverser handle (SetReverser)";
-  reverser.shownName = "reverser returned (Elapse)";
-  reverser.axis = "position";
+  reverser.title = lang::Say("picture.reverser.title");
+  reverser.sourceName = lang::Say("picture.reverser.legend_handed");
+  reverser.shownName = lang::Say("picture.reverser.legend_returned");
+  reverser.axis = lang::Say("picture.axis.position");
   reverser.height = 70;
   for (const HostInputs& host : frames.HostInputsByFrame()) {
     doors.source.push_back(host.doorsClosed ? 1 : 0);
@@ -189,11 +193,11 @@ std::vector<Series> SeriesOf(const Recording& frames, const PluginSettings& sett
   std::vector<From> from;
   for (const ChannelView& c : DescribeChannels(settings)) {
     if (!c.on) continue;
-    std::string title = c.name;
-    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     Series s;
-    s.title = title + ": " + explain::DescribeChannel(settings, c);
-    s.axis = c.kind == ChannelKind::Notch ? "notch" : "value";
+    s.title = lang::Say(kTitles[static_cast<size_t>(c.index) % 4],
+                        {{"description", explain::DescribeChannel(settings, c)}});
+    s.axis = c.kind == ChannelKind::Notch ? lang::Say("picture.axis.notch")
+                                          : lang::Say("picture.axis.value");
     s.step = c.step;
     if (stepBacks != nullptr) s.stepsBack = (*stepBacks)[*c.output];
     const Legends legends = LegendsOf(settings, c);

@@ -104,9 +104,10 @@ std::vector<int> TracedSlots(const PluginSettings& settings, const std::vector<i
 // every slot in `slots` after the frame.
 std::string TraceCsv(const Recording& frames, const std::vector<int>& slots);
 
-// The legends of the lines of a channel of `settings` in the picture: its source ("power handle
-// (SetPower)", "slot 7 (input)") and the slot the cab shows ("slot 40
-// (shown)"); the page names the channels' lines with them too.
+// The legends of the lines of a channel of `settings` in the picture: its
+// source ("power handle (SetPower)", "slot 7 (input)") and the slot the cab
+// shows ("slot 40 (shown)"), in the language lang::Say speaks; the page
+// names the channels' lines with them too.
 struct Legends {
   std::string source, shown;
 };
@@ -118,7 +119,8 @@ Legends LegendsOf(const PluginSettings& settings, const ChannelView& channel);
 // one per channel `settings` turns on, its source (the handle, or the
 // relay's input slot as the module found it) and the slot the cab shows,
 // titled with what the channel does, with the step-backs of that slot
-// marked when `stepBacks` is given.
+// marked when `stepBacks` is given. Titles, legends and axis names are in
+// the language lang::Say speaks.
 std::vector<picture::Series> SeriesOf(const Recording& frames, const PluginSettings& settings,
                                       const StepBacks* stepBacks = nullptr);
 

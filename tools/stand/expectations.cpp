@@ -5,28 +5,31 @@
 #include "tools/common/files.h"
 #include "tools/common/paths.h"
 #include "tools/common/words.h"
+#include "tools/lang/lang.h"
 
 namespace stand {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadsOnlyFiles(const std::string& shown) {
-  return shown +
-         " is not a regular file (a folder, pipe or device): an \"expect file\" step reads only "
-         "files";
+// What an "expect file F exists|missing|directory" step found instead.
+enum class There { File, Folder, Nothing, Other };
+lang::Msg WhatIsThereInstead(ExpectFile::State wanted, There there) {
+  switch (wanted) {
+    case ExpectFile::State::Exists:
+      return there == There::Folder    ? lang::Msg("stand.expect.should_be_file.folder")
+             : there == There::Nothing ? lang::Msg("stand.expect.should_be_file.nothing")
+                                       : lang::Msg("stand.expect.should_be_file.other");
+    case ExpectFile::State::Missing:
+      return there == There::File     ? lang::Msg("stand.expect.should_be_missing.file")
+             : there == There::Folder ? lang::Msg("stand.expect.should_be_missing.folder")
+                                      : lang::Msg("stand.expect.should_be_missing.other");
+    default:
+      return there == There::File      ? lang::Msg("stand.expect.should_be_folder.file")
+             : there == There::Nothing ? lang::Msg("stand.expect.should_be_folder.nothing")
+                                       : lang::Msg("stand.expect.should_be_folder.other");
+  }
 }
-
-std::string TooLarge(const std::string& shown) {
-  return shown + " is " + tools::LargerThanAnySettingsFile() +
-         ": an \"expect file\" step reads at most that";
-}
-
-std::string CannotRead(const std::string& shown, const std::string& why) {
-  return "cannot read " + shown + " for an \"expect file\" step: " + why;
-}
-
-std::string Missing(const std::string& shown) { return shown + " does not exist"; }
 
 // The first line at which `got` differs from `want`, both shown.
 std::string Differs(const std::string& shown, std::string_view got, std::string_view want) {
@@ -38,13 +41,14 @@ std::string Differs(const std::string& shown, std::string_view got, std::string_
     }
   }
   auto lineAt = [&](std::string_view text) {
-    if (start >= text.size()) return std::string("the end of the file");
+    if (start >= text.size()) return lang::Say("stand.expect.end_of_file");
     const size_t end = text.find('\n', start);
-    return "'" +
-           tools::Echo(text.substr(start, end == std::string_view::npos ? end : end - start)) + "'";
+    return lang::Say("stand.expect.line_text",
+                     {{"text", tools::Echo(text.substr(
+                                   start, end == std::string_view::npos ? end : end - start))}});
   };
-  return shown + " differs from the expected bytes at line " + std::to_string(line) +
-         ": it holds " + lineAt(got) + " where " + lineAt(want) + " is expected";
+  return lang::Say("stand.expect.bytes_differ",
+                   {{"file", shown}, {"line", line}, {"got", lineAt(got)}, {"want", lineAt(want)}});
 }
 
 // The bytes of a file an expectation reads: only a regular file (a pipe
@@ -59,11 +63,15 @@ std::optional<std::string> Contents(const fs::path& path, const std::string& sho
       return std::nullopt;
     case tools::FileProblem::Folder:
     case tools::FileProblem::NotRegular:
-      throw ScenarioError(ReadsOnlyFiles(shown));
+      throw ScenarioError(lang::Say("stand.expect.not_regular", {{"file", shown}}));
     case tools::FileProblem::Failed:
-      throw ScenarioError(CannotRead(shown, file.error));
+      throw ScenarioError(
+          lang::Say("stand.expect.cannot_read", {{"file", shown}, {"why", file.error}}));
   }
-  if (file.larger) throw ScenarioError(TooLarge(shown));
+  if (file.larger) {
+    throw ScenarioError(lang::Say("stand.expect.too_large",
+                                  {{"file", shown}, {"mib", tools::kLargestSettingsFile >> 20}}));
+  }
   return std::move(file.bytes);
 }
 
@@ -82,29 +90,33 @@ std::optional<std::string> FileUnmet(const ExpectFile& e, const World& world) {
                       : e.state == ExpectFile::State::Missing ? !exists
                                                               : isDirectory;
       if (ok) return std::nullopt;
-      const char* want = e.state == ExpectFile::State::Exists    ? "a file"
-                         : e.state == ExpectFile::State::Missing ? "missing"
-                                                                 : "a directory";
-      return shown + " should be " + want + ", but it " +
-             (isFile        ? "is a file"
-              : isDirectory ? "is a directory"
-                            : "does not exist");
+      // What is there instead: a file, a folder, nothing, or something else
+      // (a pipe, a device, a link that leads nowhere).
+      const There there = isFile        ? There::File
+                          : isDirectory ? There::Folder
+                          : exists      ? There::Other
+                                        : There::Nothing;
+      return lang::Say(WhatIsThereInstead(e.state, there), {{"file", shown}});
     }
     case ExpectFile::State::Holds: {
-      if (!Contents(path, shown)) return Missing(shown);
+      if (!Contents(path, shown)) return lang::Say("stand.expect.absent", {{"file", shown}});
       // A marker unlike the value wanted tells a missing key from a wrong one.
       const ExpectFile::What& w = *e.what;
       const int32_t marker = w.value ^ 0x5A5A5A5A;
       profile::ProfileInt entry{w.section.c_str(), w.key.c_str(), marker};
       platform::ProfileReadInts(tools::Utf8Of(fs::absolute(path)).c_str(), {&entry, 1});
       if (entry.value == w.value) return std::nullopt;
-      return shown + " [" + tools::Echo(w.section) + "] " + tools::Echo(w.key) + " " +
-             (entry.value == marker ? "is missing" : "is " + std::to_string(entry.value)) +
-             ", expected " + std::to_string(w.value);
+      return lang::Say(entry.value == marker ? lang::Msg("stand.expect.key_missing")
+                                             : lang::Msg("stand.expect.key"),
+                       {{"file", shown},
+                        {"section", tools::Echo(w.section)},
+                        {"key", tools::Echo(w.key)},
+                        {"got", entry.value},
+                        {"want", w.value}});
     }
     case ExpectFile::State::Bytes: {
       const std::optional<std::string> got = Contents(path, shown);
-      if (!got) return Missing(shown);
+      if (!got) return lang::Say("stand.expect.absent", {{"file", shown}});
       if (*got == e.what->bytes) return std::nullopt;
       return Differs(shown, *got, e.what->bytes);
     }
@@ -119,19 +131,17 @@ std::optional<std::string> WhatIsUnmet(const Action& expectation, const World& w
     const int32_t got = world.panel[e->slot];
     if (!e->value) {
       if (got == world.placed[e->slot]) return std::nullopt;
-      return "slot " + std::to_string(e->slot) + " holds " + std::to_string(got) +
-             ", but the module should not have written it (it was " +
-             std::to_string(world.placed[e->slot]) + ")";
+      return lang::Say("stand.expect.slot_written",
+                       {{"slot", e->slot}, {"got", got}, {"was", world.placed[e->slot]}});
     }
     if (got == *e->value) return std::nullopt;
-    return "slot " + std::to_string(e->slot) + " is " + std::to_string(got) + ", expected " +
-           std::to_string(*e->value);
+    return lang::Say("stand.expect.slot", {{"slot", e->slot}, {"got", got}, {"want", *e->value}});
   }
   if (std::holds_alternative<ExpectPanelUntouched>(expectation)) {
     for (int s = 0; s < kPanelSlots; ++s) {
       if (world.panel[s] != world.placed[s]) {
-        return "the module wrote " + std::to_string(world.panel[s]) + " into slot " +
-               std::to_string(s) + " (it held " + std::to_string(world.placed[s]) + ")";
+        return lang::Say("stand.expect.panel_written",
+                         {{"value", world.panel[s]}, {"slot", s}, {"held", world.placed[s]}});
       }
     }
     return std::nullopt;
@@ -143,8 +153,7 @@ std::optional<std::string> WhatIsUnmet(const Action& expectation, const World& w
                           : field == "reverser" ? world.command.Reverser
                                                 : world.command.ConstantSpeed;
       if (got != want) {
-        return "command " + field + " is " + std::to_string(got) + ", expected " +
-               std::to_string(want);
+        return lang::Say("stand.expect.command", {{"field", field}, {"got", got}, {"want", want}});
       }
     }
     return std::nullopt;
@@ -152,7 +161,7 @@ std::optional<std::string> WhatIsUnmet(const Action& expectation, const World& w
   if (const auto* e = std::get_if<ExpectVersion>(&expectation)) {
     const int32_t got = world.version();
     if (got == e->value) return std::nullopt;
-    return "version is " + std::to_string(got) + ", expected " + std::to_string(e->value);
+    return lang::Say("stand.expect.version", {{"got", got}, {"want", e->value}});
   }
   if (const auto* e = std::get_if<ExpectFile>(&expectation)) return FileUnmet(*e, world);
   return std::nullopt;

@@ -22,7 +22,8 @@ struct World {
   std::function<std::filesystem::path(const std::string&)> file;  // a file name of the scenario's
 };
 
-// What is wrong, in words, or nothing when the expectation holds. A file
+// What is wrong, in words in the language of the messages (tools/lang), or
+// nothing when the expectation holds. A file
 // that an expectation cannot read (not a regular file, larger than
 // tools::kLargestSettingsFile, or a read that fails) is refused with a
 // ScenarioError.

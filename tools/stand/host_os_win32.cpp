@@ -7,6 +7,7 @@
 #include "host_os.h"
 #include "text/utf.h"
 #include "tools/common/wide_path.h"
+#include "tools/lang/lang.h"
 
 namespace host {
 
@@ -18,12 +19,15 @@ void* OpenModule(const std::string& path, std::string& error) {
   // folder loaded from.
   const std::optional<std::u16string> name = utf::ToUtf16(path);
   if (!name) {
-    error = "the path is not UTF-8";
+    error = lang::Say("file.path_not_utf8");
     return nullptr;
   }
   const std::wstring wide(name->begin(), name->end());
   HMODULE module = LoadLibraryW(wide.c_str());
-  if (module == nullptr) error = "LoadLibrary failed with error " + std::to_string(GetLastError());
+  if (module == nullptr) {
+    error = lang::Say("stand.module.load_failed",
+                      {{"code", static_cast<unsigned long>(GetLastError())}});
+  }
   return reinterpret_cast<void*>(module);
 }
 

@@ -1,6 +1,8 @@
 // The test stand: a small host that loads a module file, lends it a 256-slot
 // panel and drives it from a scenario (see README.md beside this file), then
-// writes the run's trace and picture.
+// writes the run's trace and picture. It speaks the system's language, or
+// the one --lang names (tools/lang); the trace is data, and the same in
+// every language.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "settings/settings_startup.h"
 #include "tools/common/paths.h"
 #include "tools/common/words.h"
+#include "tools/lang/lang.h"
 #include "tools/picture/picture.h"
 #include "tools/picture/recording.h"
 
@@ -24,24 +27,6 @@ using tools::PathOf;
 using tools::Utf8Of;
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: stand [OPTIONS] MODULE SCENARIO\n"
-    "       stand [OPTIONS] --auto MODULE\n"
-    "options:\n"
-    "  --settings FILE.ini  put a copy of FILE.ini beside the module as its settings file\n"
-    "  --auto               drive every channel the settings turn on through its range,\n"
-    "                       then change its source at every sampling\n"
-    "  --notches P B        with --auto: the train's power and brake notch counts (5 8\n"
-    "                       unless given)\n"
-    "  --trace FILE.csv     write the run frame by frame\n"
-    "  --svg FILE.svg       draw the run\n"
-    "  --from S, --to S     draw only the part of the run from S to S seconds of clock time\n"
-    "  --dir DIR            run in DIR, a new folder, instead of a temporary one\n"
-    "  --keep               leave the run's folder in place and say where it is\n"
-    "  --max-frames N       run at most N frames (10000000 unless given); a scenario\n"
-    "                       that asks for more is refused before it starts\n"
-    "  --help               print this and exit\n";
 
 constexpr uint64_t kDefaultMaxFrames = 10'000'000;
 
@@ -56,50 +41,20 @@ struct Options {
   std::vector<std::string> args;
 };
 
-std::string NeedsAValue(const std::string& option) { return option + " needs a value\n" + kUsage; }
+std::string Usage() { return lang::Say("stand.usage", {{"languages", lang::Codes()}}); }
 
-std::string NeedsAName(const std::string& option) {
-  return option + " needs a file name, not an empty one";
+[[noreturn]] void Refuse(const std::string& message) { throw stand::ScenarioError(message); }
+
+// The stand's own words when memory ran out: the stack is unwound by now,
+// which most often frees what a run held; if not, the tools' shorter words,
+// which need none.
+void SayOutOfMemory() noexcept {
+  try {
+    lang::Err("stand: " + lang::Say("stand.out_of_memory") + "\n");
+  } catch (...) {
+    tools::SayOutOfMemory("stand");
+  }
 }
-
-std::string NotSeconds(const std::string& option, const std::string& text) {
-  return option + " takes seconds of clock time, not \"" + tools::Echo(text) + "\"";
-}
-
-std::string NotAPositiveNumber(const std::string& text) {
-  return "--max-frames takes a positive whole number, not \"" + tools::Echo(text) + "\"";
-}
-
-std::string UnknownOption(const std::string& option) {
-  return "unknown option " + tools::Echo(option) + "\n" + kUsage;
-}
-
-std::string TooManyFrames(const std::string& where, uint64_t limit) {
-  return where + "the scenario asks for more than " + std::to_string(limit) +
-         " frames by this line; run it in parts, or raise the limit with --max-frames";
-}
-
-std::string CannotWrite(const char* what, const std::string& path) {
-  return "cannot write the " + std::string(what) + " " + tools::ShownPath(path);
-}
-
-std::string Unmet(const std::string& name, const stand::Unmet& u) {
-  const std::string when =
-      u.afterFrame ? "after the frame at " + std::to_string(u.time) : "before any frame";
-  return "stand: " + name + ":" + std::to_string(u.line) + ": expectation unmet " + when + ": " +
-         u.message;
-}
-
-std::string MoreUnmet(const std::string& name, size_t more, int line) {
-  return "stand: " + name + ":" + std::to_string(line) + ": " + std::to_string(more) +
-         " more unmet expectation(s), from this line on, are not listed";
-}
-
-std::string Passed(const std::string& what) { return "stand: " + what + " passed"; }
-
-std::string Stopped() { return "stopped by a signal"; }
-
-std::string OutOfMemory() { return "out of memory; run the scenario in parts"; }
 
 // Seconds as written on the command line ("5", "2.5") in milliseconds.
 std::optional<int64_t> Milliseconds(const std::string& text) {
@@ -120,17 +75,20 @@ std::optional<uint64_t> Count(const std::string& text) {
   return n;
 }
 
-Options ParseOptions(int argc, char** argv) {
+// The options, from the arguments after the program's name and --lang.
+Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw stand::ScenarioError(NeedsAValue(a));
-      return argv[++i];
+      if (i + 1 >= args.size()) {
+        Refuse(lang::Say("stand.option.needs_value", {{"option", a}}) + "\n" + Usage());
+      }
+      return args[++i];
     };
     auto file = [&]() -> std::string {
       const std::string name = value();
-      if (name.empty()) throw stand::ScenarioError(NeedsAName(a));
+      if (name.empty()) Refuse(lang::Say("stand.option.needs_file_name", {{"option", a}}));
       return Utf8Of(fs::absolute(PathOf(name)));
     };
     if (a == "--settings") {
@@ -144,12 +102,17 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--from" || a == "--to") {
       const std::string text = value();
       const std::optional<int64_t> ms = Milliseconds(text);
-      if (!ms) throw stand::ScenarioError(NotSeconds(a, text));
+      if (!ms) {
+        Refuse(
+            lang::Say("stand.option.not_seconds", {{"option", a}, {"value", tools::Echo(text)}}));
+      }
       (a == "--from" ? o.window.from : o.window.to) = *ms;
     } else if (a == "--max-frames") {
       const std::string text = value();
       const std::optional<uint64_t> n = Count(text);
-      if (!n || *n == 0) throw stand::ScenarioError(NotAPositiveNumber(text));
+      if (!n || *n == 0) {
+        Refuse(lang::Say("stand.max_frames_not_positive", {{"value", tools::Echo(text)}}));
+      }
       o.maxFrames = *n;
     } else if (a == "--notches") {
       stand::Notches notches;
@@ -157,10 +120,8 @@ Options ParseOptions(int argc, char** argv) {
         const std::string text = value();
         const std::optional<int32_t> n = stand::ParseNumber(text);
         if (!n || *n < 0 || *n > stand::kMostNotches) {
-          throw stand::ScenarioError(
-              "--notches takes the train's power and brake notch counts, two numbers from 0 to " +
-              std::to_string(stand::kMostNotches) + " (such as --notches 5 8), not \"" +
-              tools::Echo(text) + "\"");
+          Refuse(lang::Say("stand.option.notches",
+                           {{"most", stand::kMostNotches}, {"value", tools::Echo(text)}}));
         }
         *count = *n;
       }
@@ -173,26 +134,23 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--auto") {
       o.automatic = true;
     } else if (a.size() > 1 && a[0] == '-') {
-      throw stand::ScenarioError(UnknownOption(a));
+      Refuse(lang::Say("stand.option.unknown", {{"option", tools::Echo(a)}}) + "\n" + Usage());
     } else {
       o.args.push_back(a);
     }
   }
-  if (o.notches && !o.automatic) {
-    throw stand::ScenarioError(
-        "--notches gives --auto the train's notch counts; a scenario moves the handles itself");
-  }
-  if (o.args.size() != (o.automatic ? 1u : 2u)) throw stand::ScenarioError(kUsage);
+  if (o.notches && !o.automatic) Refuse(lang::Say("stand.option.notches_without_auto"));
+  if (o.args.size() != (o.automatic ? 1u : 2u)) Refuse(Usage());
   if (o.window.from && o.window.to && *o.window.from >= *o.window.to) {
-    throw stand::ScenarioError("--from must come before --to");
+    Refuse(lang::Say("stand.option.from_after_to"));
   }
   return o;
 }
 
-void WriteFile(const std::string& path, const std::string& text, const char* what) {
+void WriteFile(const std::string& path, const std::string& text, lang::Msg cannot) {
   std::ofstream out(PathOf(path), std::ios::binary);
   out << text;
-  if (!out) throw stand::ScenarioError(CannotWrite(what, path));
+  if (!out) Refuse(lang::Say(cannot, {{"file", tools::ShownPath(path)}}));
 }
 
 // Refuses a scenario that asks for more than `limit` frames, on the line that
@@ -202,16 +160,24 @@ void RequireFramesWithin(const stand::Scenario& scenario, uint64_t limit) {
   for (const stand::Step& step : scenario.steps) {
     total += stand::FramesAskedFor(step.action);
     if (total > limit) {
-      throw stand::ScenarioError(
-          TooManyFrames(scenario.name + ":" + std::to_string(step.line) + ": ", limit));
+      Refuse(stand::Where(scenario.name, step.line) +
+             lang::Say("stand.too_many_frames", {{"limit", limit}}));
     }
   }
 }
 
-int Main(int argc, char** argv) {
-  const Options options = ParseOptions(argc, argv);
+// An unmet expectation as the run's end reports it.
+std::string Unmet(const std::string& name, const stand::Unmet& u) {
+  const std::string what =
+      u.afterFrame ? lang::Say("stand.unmet.after_frame", {{"time", u.time}, {"what", u.message}})
+                   : lang::Say("stand.unmet.before_any_frame", {{"what", u.message}});
+  return "stand: " + stand::Where(name, u.line) + what + "\n";
+}
+
+int Main(const std::vector<std::string>& args) {
+  const Options options = ParseOptions(args);
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    lang::Out(Usage());
     return 0;
   }
   const std::string module = Utf8Of(fs::absolute(PathOf(options.args[0])));
@@ -222,21 +188,22 @@ int Main(int argc, char** argv) {
     PluginSettings settings;
     if (!options.run.settings.empty()) {
       if (!fs::is_regular_file(PathOf(options.run.settings))) {
-        throw stand::ScenarioError(tools::ShownPath(options.run.settings) +
-                                   ": no such settings file");
+        Refuse(lang::Say("stand.no_such_settings_file",
+                         {{"file", tools::ShownPath(options.run.settings)}}));
       }
       LoadSettings(settings, options.run.settings.c_str());
     }
     scenario = stand::ParseScenario(
         stand::AutoScenario(settings, options.notches.value_or(stand::Notches{})),
-        "the stand's own scenario");
-    heading = (options.run.settings.empty() ? std::string("the defaults")
-                                            : Utf8Of(PathOf(options.run.settings).filename())) +
-              ", every channel through its range";
+        lang::Say("stand.auto.name"));
+    heading = options.run.settings.empty()
+                  ? lang::Say("stand.auto.heading_defaults")
+                  : lang::Say("stand.auto.heading",
+                              {{"file", Utf8Of(PathOf(options.run.settings).filename())}});
   } else {
     const fs::path path = fs::absolute(PathOf(options.args[1]));
     scenario = stand::LoadScenario(Utf8Of(path), stand::StopRequested);
-    // The picture's words are the same on every system: the release draws
+    // The scenario's name is the same on every system: the release draws
     // the committed pictures with the Windows stand.
     heading = Utf8Of((path.parent_path().filename() / path.filename()).generic_u8string());
   }
@@ -251,7 +218,7 @@ int Main(int argc, char** argv) {
 
   // A long run's trace and picture take seconds to make: a stop between.
   auto stopPoint = [] {
-    if (stand::StopRequested()) throw stand::ScenarioError(Stopped());
+    if (stand::StopRequested()) Refuse(lang::Say("stand.stopped"));
   };
   const PluginSettings settings = runner.SettingsNow();
   stopPoint();
@@ -259,12 +226,13 @@ int Main(int argc, char** argv) {
     WriteFile(
         options.trace,
         picture::TraceCsv(runner.Frames(), picture::TracedSlots(settings, runner.NamedSlots())),
-        "trace");
+        "stand.cannot_write_trace");
   }
   std::vector<picture::Mark> marks;
   for (const stand::Unmet& u : runner.Failures()) {
-    marks.push_back(picture::Mark{u.afterFrame ? u.frame : SIZE_MAX,
-                                  "line " + std::to_string(u.line) + ": " + u.message});
+    marks.push_back(
+        picture::Mark{u.afterFrame ? u.frame : SIZE_MAX,
+                      lang::Say("stand.unmet.mark", {{"line", u.line}, {"what", u.message}})});
   }
   stopPoint();
   if (!options.svg.empty()) {
@@ -277,21 +245,24 @@ int Main(int argc, char** argv) {
               picture::Svg(heading, picture::Times(runner.Frames()),
                            picture::SeriesOf(runner.Frames(), settings, &runner.StepBacks()), marks,
                            window, notes),
-              "picture");
+              "stand.cannot_write_picture");
   }
-  for (const stand::Unmet& u : runner.Failures()) {
-    std::fprintf(stderr, "%s\n", Unmet(scenario.name, u).c_str());
-  }
+  std::string unmet;
+  for (const stand::Unmet& u : runner.Failures()) unmet += Unmet(scenario.name, u);
   if (runner.FailureCount() > runner.Failures().size()) {
-    const std::string more =
-        MoreUnmet(scenario.name, runner.FailureCount() - runner.Failures().size(),
-                  runner.FirstUnlistedFailure());
-    std::fprintf(stderr, "%s\n", more.c_str());
+    unmet += "stand: " + stand::Where(scenario.name, runner.FirstUnlistedFailure()) +
+             lang::Say("stand.unmet.more",
+                       {{"count", runner.FailureCount() - runner.Failures().size()}}) +
+             "\n";
   }
+  lang::Err(unmet);
   if (runner.FailureCount() > 0) return 1;
   const std::string passed =
-      options.automatic ? "the run" : tools::ShownPath(Utf8Of(PathOf(options.args[1]).filename()));
-  std::printf("%s\n", Passed(passed).c_str());
+      options.automatic
+          ? lang::Say("stand.passed.auto")
+          : lang::Say("stand.passed",
+                      {{"file", tools::ShownPath(Utf8Of(PathOf(options.args[1]).filename()))}});
+  lang::Out("stand: " + passed + "\n");
   return 0;
 }
 
@@ -302,13 +273,18 @@ int ToolMain(int argc, char** argv) {
   stand::WatchStopSignals();
   int status = 2;
   try {
-    status = Main(argc, argv);
+    // The system's language, unless --lang names another, for every word
+    // from here on.
+    lang::Use(lang::SystemLanguage());
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (const std::string wrong = lang::TakeLangOption(args); !wrong.empty()) Refuse(wrong);
+    status = Main(args);
   } catch (const stand::ScenarioError& e) {
-    if (stand::StopSignal() == 0) std::fprintf(stderr, "stand: %s\n", e.what());
+    if (stand::StopSignal() == 0) lang::Err("stand: " + std::string(e.what()) + "\n");
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "stand: %s\n", OutOfMemory().c_str());
+    SayOutOfMemory();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "stand: %s\n", e.what());
+    lang::Err("stand: " + std::string(e.what()) + "\n");
   }
   // What is still to be written goes now, where a closed pipe can stop it.
   std::fflush(stdout);

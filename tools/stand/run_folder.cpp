@@ -1,13 +1,13 @@
 #include "run_folder.h"
 
 #include <csignal>
-#include <cstdio>
 #include <random>
 
 #include "host_os.h"
 #include "scenario.h"
 #include "tools/common/paths.h"
 #include "tools/common/words.h"
+#include "tools/lang/lang.h"
 
 namespace stand {
 
@@ -26,17 +26,7 @@ extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 constexpr char kRunFolderPrefix[] = "marovane-stand-";
 constexpr char kKeptPrefix[] = "marovane-stand-kept-";
 
-std::string ExistsAlready(const fs::path& root) {
-  return tools::ShownPath(Utf8Of(root)) + " exists already: --dir makes a new folder";
-}
-
-std::string CannotMake(const fs::path& root, const std::string& why) {
-  return "cannot make the run's folder " + tools::ShownPath(Utf8Of(root)) + ": " + why;
-}
-
-std::string Kept(const fs::path& root) {
-  return "stand: run kept in " + tools::ShownPath(Utf8Of(root)) + "\n";
-}
+std::string Shown(const fs::path& root) { return tools::ShownPath(Utf8Of(root)); }
 
 // Whether `folder` holds only what a run puts there.
 bool HoldsARunOnly(const fs::path& folder) {
@@ -92,8 +82,11 @@ RunFolder::RunFolder(const std::string& dir, bool keep) : keep_(keep) {
     fs::create_directories(root_.parent_path(), error);
     // Made here, or refused: of two stands given one --dir, one makes it.
     if (!fs::create_directory(root_, error)) {
-      if (!error || error == std::errc::file_exists) throw ScenarioError(ExistsAlready(root_));
-      throw ScenarioError(CannotMake(root_, error.message()));
+      if (!error || error == std::errc::file_exists) {
+        throw ScenarioError(lang::Say("stand.folder.exists", {{"folder", Shown(root_)}}));
+      }
+      throw ScenarioError(lang::Say("stand.folder.cannot_make",
+                                    {{"folder", Shown(root_)}, {"why", error.message()}}));
     }
     return;
   }
@@ -104,14 +97,17 @@ RunFolder::RunFolder(const std::string& dir, bool keep) : keep_(keep) {
                          std::to_string(host::ProcessId()) + "-" + std::to_string(seed()));
     if (fs::create_directory(root_, error)) return;
     if (attempt == 100 || (error && error != std::errc::file_exists)) {
-      throw ScenarioError(CannotMake(root_, error ? error.message() : "it exists"));
+      throw ScenarioError(
+          lang::Say("stand.folder.cannot_make",
+                    {{"folder", Shown(root_)},
+                     {"why", error ? error.message() : lang::Say("stand.folder.taken")}}));
     }
   }
 }
 
 RunFolder::~RunFolder() {
   if (keep_) {
-    std::fputs(Kept(root_).c_str(), stderr);
+    lang::Err("stand: " + lang::Say("stand.kept", {{"folder", Shown(root_)}}) + "\n");
   } else {
     host::RemoveTree(Utf8Of(root_));
   }

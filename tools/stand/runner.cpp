@@ -1,7 +1,6 @@
 #include "runner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 
 #include "expectations.h"
@@ -10,6 +9,7 @@
 #include "tools/common/paths.h"
 #include "tools/common/words.h"
 #include "tools/explain/words.h"
+#include "tools/lang/lang.h"
 
 namespace stand {
 
@@ -45,9 +45,28 @@ static_assert(kElapse >= 0 && kGetPluginVersion >= 0 && kSetReverser >= 0 && kDo
 
 namespace {
 
-// What kind of module file this is, from its first bytes: "32-bit Windows",
-// "64-bit Linux", ..., or empty when it is neither a PE nor an ELF file.
-std::string ModuleKind(const fs::path& path) {
+// The kinds of module file and of stand, as a message names them.
+enum class Kind { None, Linux32, Linux64, Windows32, Windows64 };
+
+std::string KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Linux32:
+      return lang::Say("stand.kind.linux32");
+    case Kind::Linux64:
+      return lang::Say("stand.kind.linux64");
+    case Kind::Windows32:
+      return lang::Say("stand.kind.windows32");
+    case Kind::Windows64:
+      return lang::Say("stand.kind.windows64");
+    case Kind::None:
+      break;
+  }
+  return "";
+}
+
+// What kind of module file this is, from its first bytes; None when it is
+// neither a PE nor an ELF file of a kind a stand is built for.
+Kind ModuleKind(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
@@ -56,77 +75,32 @@ std::string ModuleKind(const fs::path& path) {
   if (head.size() >= 5 && head.compare(0, 4,
                                        "\x7f"
                                        "ELF") == 0) {
-    return byte(4) == 1 ? "32-bit Linux" : "64-bit Linux";
+    return byte(4) == 1 ? Kind::Linux32 : Kind::Linux64;
   }
   if (head.size() >= 0x40 && head.compare(0, 2, "MZ") == 0) {
     // The offset is any 32-bit number; compared so that it cannot wrap.
     const uint32_t pe = byte(0x3C) | byte(0x3D) << 8 | byte(0x3E) << 16 | byte(0x3F) << 24;
     if (pe <= head.size() - 6 && head.compare(pe, 4, std::string("PE\0\0", 4)) == 0) {
       const unsigned machine = byte(pe + 4) | byte(pe + 5) << 8;
-      if (machine == 0x14C) return "32-bit (x86) Windows";
-      if (machine == 0x8664) return "64-bit (x64) Windows";
+      if (machine == 0x14C) return Kind::Windows32;
+      if (machine == 0x8664) return Kind::Windows64;
     }
   }
-  return "";
+  return Kind::None;
 }
 
-std::string ThisStandsKind() {
+Kind ThisStandsKind() {
   const bool windows = std::string(host::kSystem) == "windows";
-  if (sizeof(void*) == 4) return windows ? "32-bit (x86) Windows" : "32-bit Linux";
-  return windows ? "64-bit (x64) Windows" : "64-bit Linux";
+  if (sizeof(void*) == 4) return windows ? Kind::Windows32 : Kind::Linux32;
+  return windows ? Kind::Windows64 : Kind::Linux64;
 }
 
-std::string NotNamedLikeAModule(const std::string& shown) {
-  return shown + " is not named like a module: its name must end in " + host::kModuleEnding;
+// A note on the error output, about a line of the scenario or the whole.
+void Note(const std::string& where, const std::string& note) {
+  lang::Err(where + lang::Say("stand.note", {{"note", note}}) + "\n");
 }
 
-std::string NoSuchModule(const std::string& shown) { return shown + ": no such module file"; }
-
-std::string NoSuchSettings(const std::string& shown) { return shown + ": no such settings file"; }
-
-std::string OfAnotherKind(const std::string& shown, const std::string& kind,
-                          const std::string& mine) {
-  return shown + " is a " + kind + " module, and this stand is a " + mine +
-         " program: run it with the stand built for " + kind;
-}
-
-std::string CannotLoad(const std::string& shown, const std::string& why) {
-  return "cannot load " + shown + ": " + why;
-}
-
-std::string LacksEntryPoints(const std::string& shown, const std::string& names) {
-  return shown + " is not a usable module: it lacks the entry point(s) " + names;
-}
-
-std::string ClockGoesBack(const std::string& where, int32_t from, int32_t to) {
-  return where + "note: the clock goes back from " + std::to_string(from) + " to " +
-         std::to_string(to);
-}
-
-std::string MoreClockBacks(const std::string& name, size_t more) {
-  return name + ": note: the clock goes back " + std::to_string(more) + " more time(s), not listed";
-}
-
-std::string RanNoFrame() { return "stand: note: the scenario ran no frame"; }
-
-std::string Stopped() { return "stopped by a signal"; }
-
-std::string MarksStopAt(int32_t time, int slot, int32_t module, int32_t own) {
-  return "step-backs are marked only before " + explain::Seconds(time) +
-         " s: at that frame the module wrote " + std::to_string(module) + " into slot " +
-         std::to_string(slot) + ", where the module's own code, run beside it on the settings " +
-         "it read, wrote " + std::to_string(own) +
-         " (a module of another version or system, or settings the stand could not follow)";
-}
-
-std::string MarksLostAt(int32_t time) {
-  return "step-backs are marked only before " + explain::Seconds(time) +
-         " s: there the stand lost track of the changes the module's channels queue";
-}
-
-std::string MarksNote(const std::string& where, const std::string& why) {
-  return where + "note: " + why;
-}
+std::string Stopped() { return lang::Say("stand.stopped"); }
 
 }  // namespace
 
@@ -142,12 +116,16 @@ Runner::Runner(const std::string& module, const RunOptions& options)
   // The file the module itself reads, by the module's own rule.
   std::string settingsPath;
   if (!SettingsPathFor(Utf8Of(modulePath_), settingsPath)) {
-    throw ScenarioError(NotNamedLikeAModule(shown_));
+    throw ScenarioError(lang::Say("stand.module.not_named_like_one",
+                                  {{"file", shown_}, {"ending", host::kModuleEnding}}));
   }
   settingsPath_ = PathOf(settingsPath);
-  if (!fs::is_regular_file(PathOf(source_))) throw ScenarioError(NoSuchModule(shown_));
+  if (!fs::is_regular_file(PathOf(source_))) {
+    throw ScenarioError(lang::Say("stand.module.missing", {{"file", shown_}}));
+  }
   if (!options.settings.empty() && !fs::is_regular_file(PathOf(options.settings))) {
-    throw ScenarioError(NoSuchSettings(tools::ShownPath(options.settings)));
+    throw ScenarioError(
+        lang::Say("stand.no_such_settings_file", {{"file", tools::ShownPath(options.settings)}}));
   }
   fs::create_directories(moduleDir_);
   fs::create_directories(cwdDir_);
@@ -164,9 +142,7 @@ Runner::~Runner() {
 }
 
 void Runner::Fail(const std::string& message) const {
-  const std::string where =
-      step_ != nullptr ? scenarioName_ + ":" + std::to_string(step_->line) + ": " : "";
-  throw ScenarioError(where + message);
+  throw ScenarioError((step_ != nullptr ? Where(scenarioName_, step_->line) : "") + message);
 }
 
 void Runner::Run(const Scenario& scenario) {
@@ -184,13 +160,14 @@ void Runner::Run(const Scenario& scenario) {
   for (PendingQueue* queue : {&pendingSteps_, &pendingExpectations_}) {
     if (queue->empty()) continue;
     step_ = queue->top().step;
-    Fail("its time " + std::to_string(queue->top().at) + " was never reached by a frame");
+    Fail(lang::Say("stand.run.never_reached", {{"time", queue->top().at}}));
   }
   step_ = nullptr;
   if (clockBacks_ > kMostListed) {
-    std::fprintf(stderr, "%s\n", MoreClockBacks(scenarioName_, clockBacks_ - kMostListed).c_str());
+    Note(scenarioName_ + ": ",
+         lang::Say("stand.run.more_clock_backs", {{"count", clockBacks_ - kMostListed}}));
   }
-  if (frames_ == 0) std::fprintf(stderr, "%s\n", RanNoFrame().c_str());
+  if (frames_ == 0) Note("stand: ", lang::Say("stand.run.ran_no_frame"));
 }
 
 PluginSettings Runner::SettingsNow() const {
@@ -257,10 +234,14 @@ void Runner::Load() {
   module_ = host::OpenModule(Utf8Of(modulePath_), error);
   // About the module, not a line of the scenario.
   if (module_ == nullptr) {
-    const std::string kind = ModuleKind(PathOf(source_));
-    const std::string mine = ThisStandsKind();
-    if (!kind.empty() && kind != mine) throw ScenarioError(OfAnotherKind(shown_, kind, mine));
-    throw ScenarioError(CannotLoad(shown_, error));
+    const Kind kind = ModuleKind(PathOf(source_));
+    const Kind mine = ThisStandsKind();
+    if (kind != Kind::None && kind != mine) {
+      throw ScenarioError(
+          lang::Say("stand.module.other_kind",
+                    {{"file", shown_}, {"kind", KindName(kind)}, {"mine", KindName(mine)}}));
+    }
+    throw ScenarioError(lang::Say("stand.module.cannot_load", {{"file", shown_}, {"why", error}}));
   }
   std::string missing;
   for (int i = 0; i < kEntryPointCount; ++i) {
@@ -268,7 +249,10 @@ void Runner::Load() {
     if (entries_[i] == nullptr)
       missing += (missing.empty() ? "" : " ") + std::string(kEntryPoints[i].name);
   }
-  if (!missing.empty()) throw ScenarioError(LacksEntryPoints(shown_, missing));
+  if (!missing.empty()) {
+    throw ScenarioError(
+        lang::Say("stand.module.lacks_entry_points", {{"file", shown_}, {"names", missing}}));
+  }
   // The module has read its settings as it loaded: the shadow reads the same.
   if (markStepBacks_) {
     shadow_.emplace();
@@ -381,9 +365,8 @@ void Runner::Frame(int32_t now) {
 
 void Runner::ElapseAt(int32_t now) {
   if (frames_ > 0 && now < lastFrame_ && ++clockBacks_ <= kMostListed) {
-    const std::string where =
-        scenarioName_ + ":" + std::to_string(step_ != nullptr ? step_->line : 0) + ": ";
-    std::fprintf(stderr, "%s\n", ClockGoesBack(where, lastFrame_, now).c_str());
+    Note(Where(scenarioName_, step_ != nullptr ? step_->line : 0),
+         lang::Say("stand.run.clock_back", {{"from", lastFrame_}, {"to", now}}));
   }
   if (StopRequested()) throw ScenarioError(Stopped());
 
@@ -409,8 +392,7 @@ void Runner::ElapseAt(int32_t now) {
     pendingExpectations_.pop();
     step_ = &step;
     if (*step.at != now) {
-      Fail("no frame ran at " + std::to_string(*step.at) + " (the next was at " +
-           std::to_string(now) + ")");
+      Fail(lang::Say("stand.run.no_frame_at", {{"time", *step.at}, {"next", now}}));
     }
     Check(step);
   }
@@ -438,12 +420,14 @@ void Runner::ShadowFrame(int32_t now, const picture::Panel& before) {
   }
   // Said once; the marks made so far stay.
   const size_t slot = static_cast<size_t>(differs.first - own.begin());
-  marksStop_ = slot < own.size() ? MarksStopAt(now, static_cast<int>(slot), panel_[slot], own[slot])
-                                 : MarksLostAt(now);
+  marksStop_ = slot < own.size()
+                   ? lang::Say("stand.run.marks_stop", {{"time", explain::Seconds(now)},
+                                                        {"module", panel_[slot]},
+                                                        {"slot", slot},
+                                                        {"own", own[slot]}})
+                   : lang::Say("stand.run.marks_lost", {{"time", explain::Seconds(now)}});
   shadow_.reset();
-  const std::string where =
-      scenarioName_ + ":" + std::to_string(step_ != nullptr ? step_->line : 0) + ": ";
-  std::fprintf(stderr, "%s\n", MarksNote(where, marksStop_).c_str());
+  Note(Where(scenarioName_, step_ != nullptr ? step_->line : 0), marksStop_);
 }
 
 void Runner::Check(const Step& step) {

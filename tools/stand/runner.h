@@ -71,7 +71,8 @@ class Runner {
   // Slots the scenario names: traced, written or expected.
   const std::vector<int>& NamedSlots() const { return named_; }
   // Where each slot stepped back (RunOptions::markStepBacks), by frames of
-  // Frames(); and, when the marks stop before the run's end, why, in words.
+  // Frames(); and, when the marks stop before the run's end, why, in words
+  // in the language of the messages.
   const picture::StepBacks& StepBacks() const { return stepBacks_.Marks(); }
   const std::string& MarksStop() const { return marksStop_; }
   // The settings the module reads from the files as they are now: the

@@ -9,16 +9,12 @@
 #include "tools/common/files.h"
 #include "tools/common/paths.h"
 #include "tools/common/words.h"
+#include "tools/lang/lang.h"
 
 namespace stand {
 namespace {
 
 using tools::Echo;
-
-std::string NotANumber(const std::string& word, const char* what) {
-  return "\"" + Echo(word) + "\" is not a 32-bit number (" + what +
-         "; decimal, or 0x and hex digits)";
-}
 
 // "2s", "1.5 s", "250ms": the milliseconds an author likely meant.
 std::optional<int64_t> MillisecondsMeant(const std::string& word) {
@@ -29,30 +25,6 @@ std::optional<int64_t> MillisecondsMeant(const std::string& word) {
   const double scale = unit == "s" || unit == "sec" ? 1000 : unit == "ms" ? 1 : 0;
   if (scale == 0) return std::nullopt;
   return static_cast<int64_t>(std::llround(number * scale));
-}
-
-std::string NotATime(const std::string& word, const char* what) {
-  std::string message = "\"" + Echo(word) + "\" is not a 32-bit number of milliseconds (" + what +
-                        "; times are whole milliseconds, decimal or 0x and hex digits)";
-  if (const std::optional<int64_t> ms = MillisecondsMeant(word)) {
-    message += "; for " + Echo(word) + " write " + std::to_string(*ms);
-  }
-  return message;
-}
-
-std::string TooManySteps() {
-  return "the scenario has more than " + std::to_string(kMostSteps) +
-         " steps by this line, more than the stand holds: run it in parts";
-}
-
-std::string TooLarge(const std::string& shown) {
-  return shown + " is larger than " + std::to_string(kLargestScenario >> 20) +
-         " MiB, more than the stand reads of a scenario: run it in parts";
-}
-
-std::string TooMuchHeld() {
-  return "the scenario needs more than " + std::to_string(kMostHeld >> 20) +
-         " MiB by this line, more than the stand holds of one: run it in parts";
 }
 
 // What a string holds apart from itself.
@@ -75,24 +47,8 @@ size_t HeldBy(const Action& action) {
   return held;
 }
 
-std::string NoEnd() { return "this block has no \"end\" line"; }
-
-std::string NoSuchScenario(const std::string& shown) {
-  return "cannot read the scenario " + shown + ": there is no such file";
-}
-
-std::string NotAScenario(const std::string& shown, bool folder) {
-  return shown + " is not a scenario file" + (folder ? " but a folder" : "") +
-         ": give the path of a scenario, a text file of steps";
-}
-
-std::string CannotReadScenario(const std::string& shown, const std::string& why) {
-  return "cannot read the scenario " + shown + ": " + why;
-}
-
-std::string Stopped() { return "stopped by a signal"; }
-
 // One line's words, read front to back; every read checks what it finds.
+// `what` names the word a read wants, as the messages say it.
 class Words {
  public:
   Words(std::vector<std::string> words, std::string where)
@@ -105,44 +61,58 @@ class Words {
   bool Done() const { return next_ == words_.size(); }
   const std::string& Peek() const { return words_[next_]; }
 
-  std::string Word(const char* what) {
-    if (Done()) Fail("\"" + Line() + "\" lacks " + what);
+  std::string Word(lang::Msg what) {
+    if (Done()) Fail(lang::Say("stand.scenario.lacks", {{"line", Line()}, {"what", Say(what)}}));
     return words_[next_++];
   }
 
+  // The word Peek() has seen.
+  void Skip() { ++next_; }
+
   void Expect(const char* word) {
-    if (Done() || words_[next_] != word) {
-      Fail("expected \"" + std::string(word) + "\" " +
-           (Done() ? "at the end" : "before \"" + Echo(Peek()) + "\"") + " in \"" + Line() + "\"");
+    if (Done()) {
+      Fail(lang::Say("stand.scenario.expected_at_end", {{"word", word}, {"line", Line()}}));
+    }
+    if (words_[next_] != word) {
+      Fail(lang::Say("stand.scenario.expected_before",
+                     {{"word", word}, {"next", Echo(Peek())}, {"line", Line()}}));
     }
     ++next_;
   }
 
-  int32_t Number(const char* what) {
+  int32_t Number(lang::Msg what) {
     const std::string word = Word(what);
     const std::optional<int32_t> n = ParseNumber(word);
-    if (!n) Fail(NotANumber(word, what));
+    if (!n) {
+      Fail(lang::Say("stand.scenario.not_a_number", {{"word", Echo(word)}, {"what", Say(what)}}));
+    }
     return *n;
   }
 
   // A clock time, or a span of one, in milliseconds.
-  int32_t Time(const char* what) {
+  int32_t Time(lang::Msg what) {
     const std::string word = Word(what);
     const std::optional<int32_t> n = ParseNumber(word);
-    if (!n) Fail(NotATime(word, what));
-    return *n;
+    if (n) return *n;
+    if (const std::optional<int64_t> ms = MillisecondsMeant(word)) {
+      Fail(lang::Say("stand.scenario.not_a_time.meant",
+                     {{"word", Echo(word)}, {"what", Say(what)}, {"ms", *ms}}));
+    }
+    Fail(lang::Say("stand.scenario.not_a_time", {{"word", Echo(word)}, {"what", Say(what)}}));
   }
 
   int Slot() {
-    const int32_t slot = Number("a panel slot");
+    const int32_t slot = Number("stand.what.slot");
     if (slot < 0 || slot >= kPanelSlots) {
-      Fail("slot " + std::to_string(slot) + " does not exist: panel slots are 0 to 255");
+      Fail(lang::Say("stand.scenario.no_such_slot", {{"slot", slot}}));
     }
     return slot;
   }
 
   void End() {
-    if (!Done()) Fail("unexpected \"" + Echo(Peek()) + "\" after \"" + Before() + "\"");
+    if (!Done()) {
+      Fail(lang::Say("stand.scenario.unexpected", {{"word", Echo(Peek())}, {"before", Before()}}));
+    }
   }
 
   // The line's words as an author reads them: cut, and control characters
@@ -150,6 +120,7 @@ class Words {
   std::string Line() const { return Join(0, words_.size()); }
 
  private:
+  static std::string Say(lang::Msg what) { return lang::Say(what); }
   std::string Before() const { return Join(0, next_); }
   std::string Join(size_t from, size_t to) const {
     std::string out;
@@ -178,15 +149,15 @@ SettingsFile FileOf(const std::string& verb) {
 }
 
 Action ParseExpectation(Words& w, std::string& block) {
-  const std::string what = w.Word("what to expect (slot, panel, command, version or file)");
+  const std::string what = w.Word("stand.what.expectation");
   if (what == "slot") {
     const int slot = w.Slot();
     w.Expect("is");
     if (!w.Done() && w.Peek() == "untouched") {
-      w.Word("");
+      w.Skip();
       return ExpectSlot{slot, std::nullopt};
     }
-    return ExpectSlot{slot, w.Number("the value expected, or \"untouched\"")};
+    return ExpectSlot{slot, w.Number("stand.what.expected_or_untouched")};
   }
   if (what == "panel") {
     w.Expect("untouched");
@@ -194,23 +165,21 @@ Action ParseExpectation(Words& w, std::string& block) {
   }
   if (what == "command") {
     ExpectCommand c;
-    if (w.Done())
-      w.Fail("\"expect command\" needs at least one of brake, power, reverser, constant");
+    if (w.Done()) w.Fail(lang::Say("stand.scenario.command_needs_field"));
     while (!w.Done()) {
-      const std::string field = w.Word("a command field");
+      const std::string field = w.Word("stand.what.command_field");
       if (field != "brake" && field != "power" && field != "reverser" && field != "constant") {
-        w.Fail("unknown command field \"" + Echo(field) +
-               "\" (brake, power, reverser or constant)");
+        w.Fail(lang::Say("stand.scenario.unknown_command_field", {{"word", Echo(field)}}));
       }
-      c.fields.emplace_back(field, w.Number("the field's value"));
+      c.fields.emplace_back(field, w.Number("stand.what.field_value"));
     }
     return c;
   }
-  if (what == "version") return ExpectVersion{w.Number("the version expected")};
+  if (what == "version") return ExpectVersion{w.Number("stand.what.version")};
   if (what == "file") {
     auto f = std::make_unique<ExpectFile::What>();
-    f->name = w.Word("a file name (settings, cwd-settings or a file beside the module)");
-    const std::string state = w.Word("exists, missing, directory, holds or bytes");
+    f->name = w.Word("stand.what.file");
+    const std::string state = w.Word("stand.what.file_state");
     ExpectFile::State kind = ExpectFile::State::Exists;
     if (state == "exists") {
       kind = ExpectFile::State::Exists;
@@ -220,86 +189,87 @@ Action ParseExpectation(Words& w, std::string& block) {
       kind = ExpectFile::State::Directory;
     } else if (state == "holds") {
       kind = ExpectFile::State::Holds;
-      f->section = w.Word("a section");
-      f->key = w.Word("a key");
+      f->section = w.Word("stand.what.section");
+      f->key = w.Word("stand.what.key");
       w.Expect("=");
-      f->value = w.Number("the value expected");
+      f->value = w.Number("stand.what.expected");
     } else if (state == "bytes") {
       kind = ExpectFile::State::Bytes;
       f->bytes = std::move(block);
     } else {
-      w.Fail("unknown file expectation \"" + Echo(state) +
-             "\" (exists, missing, directory, holds or bytes)");
+      w.Fail(lang::Say("stand.scenario.unknown_file_expectation", {{"word", Echo(state)}}));
     }
     return ExpectFile{kind, std::move(f)};
   }
-  w.Fail("unknown expectation \"" + Echo(what) + "\" (slot, panel, command, version or file)");
+  w.Fail(lang::Say("stand.scenario.unknown_expectation", {{"word", Echo(what)}}));
 }
 
 Action ParseAction(Words& w, std::string& block) {
-  const std::string verb = w.Word("a step");
+  const std::string verb = w.Word("stand.what.step");
   if (verb == "load") return Load{};
   if (verb == "thread") return Thread{};
   if (verb == "call") {
-    const std::string name = w.Word("an entry point");
+    const std::string name = w.Word("stand.what.entry_point");
     const auto* entry = std::find_if(std::begin(kEntryPoints), std::end(kEntryPoints),
                                      [&](const EntryPoint& e) { return name == e.name; });
-    if (entry == std::end(kEntryPoints)) w.Fail("no entry point named \"" + Echo(name) + "\"");
+    if (entry == std::end(kEntryPoints)) {
+      w.Fail(lang::Say("stand.scenario.no_entry_point", {{"name", Echo(name)}}));
+    }
     Call c{static_cast<int>(entry - kEntryPoints), 0};
     // Every entry point with arguments takes one number from a scenario: the
     // clock time for Elapse, the brake notches of a vehicle, a beacon's type.
     const EntryShape shape = entry->shape;
     if (shape == EntryShape::Frame) {
-      c.arg = w.Time("the clock time");
+      c.arg = w.Time("stand.what.clock_time");
     } else if (shape != EntryShape::Nothing && shape != EntryShape::Version) {
-      c.arg = w.Number("the entry point's argument");
+      c.arg = w.Number("stand.what.argument");
     }
     return c;
   }
-  if (verb == "frame") return Frame{w.Time("the frame's clock time")};
+  if (verb == "frame") return Frame{w.Time("stand.what.frame_time")};
   if (verb == "frames") {
-    Frames f{w.Time("the first clock time"), w.Time("the last clock time"),
-             w.Time("the step between frames")};
-    if (f.every <= 0) w.Fail("frames need a positive step");
+    Frames f{w.Time("stand.what.first_time"), w.Time("stand.what.last_time"),
+             w.Time("stand.what.frame_step")};
+    if (f.every <= 0) w.Fail(lang::Say("stand.scenario.frames_step"));
     return f;
   }
   if (verb == "panel") {
     if (!w.Done() && w.Peek() == "fill") {
-      w.Word("");
-      return PanelFill{w.Number("the value to fill with")};
+      w.Skip();
+      return PanelFill{w.Number("stand.what.fill_value")};
     }
     const int slot = w.Slot();
     if (!w.Done() && w.Peek() == "ramps") {
-      w.Word("");
-      PanelRamp r{slot, w.Number("the first value"), 0, 0, 0};
+      w.Skip();
+      PanelRamp r{slot, w.Number("stand.what.first_value"), 0, 0, 0};
       w.Expect("to");
-      r.last = w.Number("the last value");
+      r.last = w.Number("stand.what.last_value");
       w.Expect("from");
-      r.from = w.Time("the start time");
+      r.from = w.Time("stand.what.start_time");
       w.Expect("to");
-      r.to = w.Time("the end time");
-      if (r.to <= r.from) w.Fail("a ramp must end after it starts");
+      r.to = w.Time("stand.what.end_time");
+      if (r.to <= r.from) w.Fail(lang::Say("stand.scenario.ramp_ends"));
       return r;
     }
     w.Expect("=");
-    return PanelSet{slot, w.Number("the value")};
+    return PanelSet{slot, w.Number("stand.what.value")};
   }
   if (verb == "settings" || verb == "cwd-settings") {
     if (w.Done()) return WriteSettings{FileOf(verb), std::move(block)};
-    const std::string what = w.Word("");
+    const std::string what = w.Peek();
+    w.Skip();
     if (what == "delete") return DeleteSettings{FileOf(verb)};
     if (what == "directory") return DirectoryAtSettings{FileOf(verb)};
-    w.Fail("unknown settings action \"" + Echo(what) +
-           "\" (delete, directory, or a block up to end)");
+    w.Fail(lang::Say("stand.scenario.unknown_settings_action", {{"word", Echo(what)}}));
   }
   if (verb == "trace") {
     Trace t;
-    if (w.Done()) w.Fail("\"trace\" needs at least one slot");
+    if (w.Done()) w.Fail(lang::Say("stand.scenario.trace_needs_slot"));
     while (!w.Done()) t.slots.push_back(w.Slot());
     return t;
   }
   if (verb == "expect") return ParseExpectation(w, block);
-  w.Fail("unknown step \"" + Echo(verb) + "\"");
+  w.Fail(lang::Say("stand.scenario.unknown_step", {{"word", Echo(verb)}}));
 }
 
 // The steps of a scenario, a line at a time; a block's lines are gathered
@@ -342,7 +312,8 @@ class Parser {
   }
 
   Scenario Finish() {
-    if (block_) throw ScenarioError(Where(block_->line) + NoEnd());
+    if (block_)
+      throw ScenarioError(Where(scenario_.name, block_->line) + lang::Say("stand.scenario.no_end"));
     return std::move(scenario_);
   }
 
@@ -353,22 +324,23 @@ class Parser {
     std::string text;
   };
 
-  std::string Where(int line) const { return scenario_.name + ":" + std::to_string(line) + ": "; }
-
   void Step(int number, std::vector<std::string> words, std::string& block) {
-    Words w(std::move(words), Where(number));
-    if (scenario_.steps.size() == kMostSteps) w.Fail(TooManySteps());
+    Words w(std::move(words), Where(scenario_.name, number));
+    if (scenario_.steps.size() == kMostSteps) {
+      w.Fail(lang::Say("stand.scenario.too_many_steps", {{"most", kMostSteps}}));
+    }
     stand::Step step{number, std::nullopt, System::Any, Load{}};
     while (!w.Done() && (w.Peek() == "at" || w.Peek() == "on")) {
-      const std::string prefix = w.Word("");
+      const std::string prefix = w.Peek();
+      w.Skip();
       if (prefix == "at") {
-        if (step.at) w.Fail("a step has one \"at\"");
-        step.at = w.Time("the clock time to run the step at");
+        if (step.at) w.Fail(lang::Say("stand.scenario.one_at"));
+        step.at = w.Time("stand.what.at_time");
       } else {
-        if (step.on != System::Any) w.Fail("a step has one \"on\"");
-        const std::string system = w.Word("a system (posix or windows)");
+        if (step.on != System::Any) w.Fail(lang::Say("stand.scenario.one_on"));
+        const std::string system = w.Word("stand.what.system");
         if (system != "posix" && system != "windows") {
-          w.Fail("unknown system \"" + Echo(system) + "\" (posix or windows)");
+          w.Fail(lang::Say("stand.scenario.unknown_system", {{"word", Echo(system)}}));
         }
         step.on = system == "posix" ? System::Posix : System::Windows;
       }
@@ -376,10 +348,12 @@ class Parser {
     step.action = ParseAction(w, block);
     w.End();
     if (step.at && std::holds_alternative<Frames>(step.action)) {
-      w.Fail("\"at\" runs one step at one time; \"frames\" sets times of its own");
+      w.Fail(lang::Say("stand.scenario.at_frames"));
     }
     held_ += HeldBy(step.action);
-    if (held_ > kMostHeld) w.Fail(TooMuchHeld());
+    if (held_ > kMostHeld) {
+      w.Fail(lang::Say("stand.scenario.too_much_held", {{"mib", kMostHeld >> 20}}));
+    }
     scenario_.steps.push_back(std::move(step));
   }
 
@@ -448,34 +422,46 @@ uint64_t FramesAskedFor(const Action& action) {
 Scenario LoadScenario(const std::string& path, const std::function<bool()>& stopped) {
   const std::string shown = tools::ShownPath(path);
   tools::FileReader reader(path);
+  auto cannotRead = [&] {
+    return ScenarioError(
+        lang::Say("stand.scenario.cannot_read", {{"file", shown}, {"why", reader.Error()}}));
+  };
   switch (reader.Problem()) {
     case tools::FileProblem::None:
     case tools::FileProblem::Failed:
       break;
     case tools::FileProblem::Missing:
-      throw ScenarioError(NoSuchScenario(shown));
+      throw cannotRead();
     case tools::FileProblem::Folder:
+      throw ScenarioError(lang::Say("stand.scenario.folder", {{"file", shown}}));
     case tools::FileProblem::NotRegular:
-      throw ScenarioError(NotAScenario(shown, reader.Problem() == tools::FileProblem::Folder));
+      throw ScenarioError(lang::Say("stand.scenario.not_a_file", {{"file", shown}}));
   }
   Parser parser(shown);
   std::string chunk, partial;
   size_t total = 0;
   while (reader.Read(chunk, 64 * 1024)) {
     total += chunk.size();
-    if (total > kLargestScenario) throw ScenarioError(TooLarge(shown));
+    if (total > kLargestScenario) {
+      throw ScenarioError(lang::Say("stand.scenario.too_large",
+                                    {{"file", shown}, {"mib", kLargestScenario >> 20}}));
+    }
     partial += chunk;
     std::string_view rest(partial);
     for (size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
       parser.Line(rest.substr(0, end));
       rest.remove_prefix(end + 1);
-      if (stopped()) throw ScenarioError(Stopped());
+      if (stopped()) throw ScenarioError(lang::Say("stand.stopped"));
     }
     partial.erase(0, partial.size() - rest.size());
   }
-  if (!reader.Error().empty()) throw ScenarioError(CannotReadScenario(shown, reader.Error()));
+  if (!reader.Error().empty()) throw cannotRead();
   if (!partial.empty()) parser.Line(partial);
   return parser.Finish();
+}
+
+std::string Where(const std::string& scenario, int line) {
+  return scenario + ":" + std::to_string(line) + ": ";
 }
 
 const char* SystemName(System system) {

@@ -1,6 +1,7 @@
 // Scenario files for the test stand (see README.md beside this file), parsed
 // whole before anything runs: every word is checked, so a malformed line
-// stops the run with "file:line: message" before the module is loaded.
+// stops the run with "file:line: message" before the module is loaded, the
+// message in the language of the messages (tools/lang).
 // Bounded: a scenario file is read a piece at a time, up to kLargestScenario
 // bytes, kMostSteps steps and kMostHeld bytes held for its steps.
 #pragma once
@@ -114,6 +115,10 @@ struct Scenario {
 inline constexpr size_t kLargestScenario = size_t{64} << 20;
 inline constexpr size_t kMostSteps = 2'000'000;
 inline constexpr size_t kMostHeld = size_t{192} << 20;
+
+// "NAME:LINE: ", where a message about a line of a scenario starts, in
+// every language.
+std::string Where(const std::string& scenario, int line);
 
 // A 32-bit integer as scenarios write them: decimal (leading zeros allowed)
 // or 0x followed by hexadecimal digits, with an optional minus sign.
