@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <span>
 
-#include "tools/common/file_limits.h"
 #include "tools/explain/words.h"
 #include "tools/lang/lang.h"
 
@@ -71,10 +70,6 @@ std::string ShownPath(std::string_view utf8) {
     for (char& c : separators) c = c == '/' ? '\\' : c;
   }
   return Echo(separators, kWhole);
-}
-
-std::string LargerThanAnySettingsFile() {
-  return lang::Say("tool.larger_than_any_settings_file", {{"mib", kLargestSettingsFile >> 20}});
 }
 
 }  // namespace tools

@@ -83,7 +83,6 @@ inline constexpr Entry kEnglish[] = {
     {"tool.stopped",
      "stopped by an error it could not report; try again, and if it stays, report it with the "
      "command you ran"},
-    {"tool.larger_than_any_settings_file", "larger than {mib} MiB, larger than any settings file"},
 
     // marovane-settings.
     {"settings.usage",

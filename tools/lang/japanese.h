@@ -20,7 +20,6 @@ inline constexpr Entry kJapanese[] = {
     {"tool.stopped",
      "報告できないエラーで止まりました。もう一度試してください。それでも止まるときは、実行した"
      "コマンドを添えて報告してください。"},
-    {"tool.larger_than_any_settings_file", "{mib} MiB を超えていて、どの設定ファイルよりも大きい"},
 
     // marovane-settings.
     {"settings.usage",
