@@ -5,7 +5,10 @@
 // sources the page shapes, read back as the stand's trace and picture, with
 // the frames at which a slot steps back marked and what the settings make a
 // channel do foreseen, as the tools foresee it. No channel, sampling or
-// settings rule is written again in JavaScript.
+// settings rule is written again in JavaScript. Every word the page shows
+// comes from the message tables (tools/lang) through mv_say, in the language
+// mv_lang_use chose: the check's findings, the channels in words and the
+// picture are said in it too.
 //
 // A page has one thread; everything here runs on it. Text handed back stays
 // valid until the next call on the same preview. Built with C++ exceptions
@@ -31,26 +34,28 @@
 #include "tools/explain/foresight.h"
 #include "tools/explain/release_watch.h"
 #include "tools/explain/settings_check.h"
+#include "tools/lang/lang.h"
 #include "tools/picture/picture.h"
 #include "tools/picture/recording.h"
 
 namespace {
 
-// What is foreseen of a channel, kept while the settings it depends on stay:
-// foreseeing runs thousands of frames, and the page describes the settings
-// at every keystroke.
+// What is foreseen of a channel, kept while the settings it depends on and
+// the language stay: foreseeing runs thousands of frames, and the page
+// describes the settings at every keystroke.
 struct Foreseen {
-  bool valid = false;
-  std::array<int32_t, 6> key{};  // on, input, output, keep, delay, interval
+  const lang::Language* language = nullptr;  // of the words; null: nothing foreseen
+  std::array<int32_t, 6> key{};              // on, input, output, keep, delay, interval
   std::string words;
 };
 
 struct Preview {
   PluginSettings settings;
   std::string fileName;
-  std::string fileBytes;                       // the author's file, as dropped
-  PluginSettings fileSettings;                 // what the module read from it
-  std::vector<explain::Finding> fileFindings;  // of the file as it was read
+  std::string fileBytes;                             // the author's file, as dropped
+  PluginSettings fileSettings;                       // what the module read from it
+  std::vector<explain::Finding> fileFindings;        // of the file as it was read
+  const lang::Language* findingsLanguage = nullptr;  // the words of fileFindings
   picture::Recording frames;
   picture::StepBacks stepBacks;  // of the last run
   std::array<Foreseen, 4> foreseen;
@@ -115,10 +120,10 @@ const std::string& ForesightOf(Preview* p, const ChannelView& c) {
   Foreseen& f = p->foreseen[static_cast<size_t>(c.index)];
   const std::array<int32_t, 6> key{
       c.on, c.input != nullptr ? *c.input : 0, *c.output, *c.keep, *c.delay, *c.interval};
-  if (!f.valid || f.key != key) {
+  if (f.language != &lang::Current() || f.key != key) {
     f.words = explain::ForesightForReport(p->settings, static_cast<size_t>(c.index));
     f.key = key;
-    f.valid = true;
+    f.language = &lang::Current();
   }
   return f.words;
 }
@@ -128,6 +133,55 @@ const char* Keep(Preview* p, std::string text) {
   return p->text.c_str();
 }
 
+// The check's findings of the file read, in the language spoken now: the
+// file's kept bytes are checked again when the page has changed language
+// since.
+const std::vector<explain::Finding>& FileFindings(Preview* p) {
+  if (!p->fileName.empty() && p->findingsLanguage != &lang::Current()) {
+    p->fileFindings = explain::CheckSettingsText(p->fileBytes).findings;
+    p->findingsLanguage = &lang::Current();
+  }
+  return p->fileFindings;
+}
+
+void ForgetFindings(Preview* p) {
+  p->fileFindings.clear();
+  p->findingsLanguage = nullptr;
+}
+
+// What mv_say handed back last.
+std::string said;
+
+// The values of a message's placeholders, packed by the page as name, value,
+// name, value, ..., each ended by '\x1f' (which the page keeps out of
+// values); nothing when they are not so packed.
+std::optional<std::vector<lang::Arg>> Unpack(std::string_view packed) {
+  std::vector<std::string_view> fields;
+  for (size_t end; !packed.empty(); packed.remove_prefix(end + 1)) {
+    end = packed.find('\x1f');
+    if (end == std::string_view::npos) return std::nullopt;
+    fields.push_back(packed.substr(0, end));
+  }
+  if (fields.size() % 2 != 0) return std::nullopt;
+  std::vector<lang::Arg> args;
+  for (size_t i = 0; i < fields.size(); i += 2) args.emplace_back(fields[i], fields[i + 1]);
+  return args;
+}
+
+// Whether `args` give a value to every placeholder of `text` and to no
+// other name, each once.
+bool ValuesFit(std::string_view text, const std::vector<lang::Arg>& args) {
+  const lang::table::Placeholders wanted = lang::table::PlaceholdersOf(text);
+  if (!wanted.ok || wanted.count != args.size()) return false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (!wanted.Has(args[i].name)) return false;
+    for (size_t j = 0; j < i; ++j) {
+      if (args[j].name == args[i].name) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -135,6 +189,46 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE Preview* mv_new() { return new Preview(); }
 
 EMSCRIPTEN_KEEPALIVE void mv_delete(Preview* p) { delete p; }
+
+// The languages of the tables, English first, as JSON: [{"code":"en",
+// "name":"English"}, ...], each named in itself.
+EMSCRIPTEN_KEEPALIVE const char* mv_languages() {
+  std::string json = "[";
+  for (const lang::Language& language : lang::Languages()) {
+    json += (json.size() > 1 ? "," : "") + std::string("{\"code\":") + Quoted(language.code) +
+            ",\"name\":" + Quoted(language.name) + "}";
+  }
+  said = json + "]";
+  return said.c_str();
+}
+
+// Speaks the language of this code from now on, in every preview: the
+// page's words, the findings, the channels in words, the picture. False,
+// with nothing changed, when no table has it.
+EMSCRIPTEN_KEEPALIVE bool mv_lang_use(const char* code) {
+  const lang::Language* language = lang::Named(code);
+  if (language == nullptr) return false;
+  lang::Use(*language);
+  return true;
+}
+
+// The message of this name from the tables, in the language of `code` (the
+// one spoken when empty), its placeholders filled from `values` (packed as
+// Unpack says). Null when no table has the message, no language the code,
+// or the values are not exactly the message's placeholders: the page then
+// fails loudly rather than show an author a message half said. Valid until
+// the next mv_say or mv_languages.
+EMSCRIPTEN_KEEPALIVE const char* mv_say(const char* code, const char* name, const char* values) {
+  const lang::Language* language = *code == '\0' ? &lang::Current() : lang::Named(code);
+  const std::optional<lang::Msg> message = lang::Find(name);
+  const std::optional<std::vector<lang::Arg>> args = Unpack(values);
+  if (language == nullptr || !message || !args ||
+      !ValuesFit(language->entries[message->index()].text, *args)) {
+    return nullptr;
+  }
+  said = lang::SayIn(*language, *message, *args);
+  return said.c_str();
+}
 
 // Reads a settings file over the defaults, as a module with no other file
 // reads it, and checks it; false, with nothing changed, for a file larger
@@ -151,6 +245,7 @@ EMSCRIPTEN_KEEPALIVE bool mv_read_ini(Preview* p, const char* bytes, int size, c
   p->fileName = name;
   p->fileBytes.assign(file);
   p->fileFindings = explain::CheckSettingsText(file).findings;
+  p->findingsLanguage = &lang::Current();
   return true;
 }
 
@@ -167,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE int32_t mv_largest_file() {
 EMSCRIPTEN_KEEPALIVE void mv_detach_ini(Preview* p) {
   p->fileName.clear();
   p->fileBytes.clear();
-  p->fileFindings.clear();
+  ForgetFindings(p);
 }
 
 // Forgets the file: the values go back to the defaults.
@@ -175,7 +270,7 @@ EMSCRIPTEN_KEEPALIVE void mv_forget_ini(Preview* p) {
   p->settings = p->fileSettings = PluginSettings{};
   p->fileName.clear();
   p->fileBytes.clear();
-  p->fileFindings.clear();
+  ForgetFindings(p);
 }
 
 // How the module reads `text` as the value of a key, as JSON: the value, and
@@ -197,9 +292,11 @@ EMSCRIPTEN_KEEPALIVE void mv_set(Preview* p, int row, int32_t value) {
 
 // Everything the page shows in words, as JSON: the settings table with the
 // values now and as the file held them, the channels as the frame runs them
-// (their slots, the legends of their lines in the picture, what they do in
-// words, and what `report` foresees of them), what the check found in the
-// file read, and what it finds in the file the values now would make.
+// (their names, in English and as the language spoken says them, their
+// slots, the legends of their lines in the picture, what they do in words,
+// and what `report` foresees of them), what the check found in the file
+// read, and what it finds in the file the values now would make; the words
+// in the language spoken.
 EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
   std::string json = "{\"rows\":[";
   for (int i = 0; i < kSettingCount; ++i) {
@@ -215,6 +312,7 @@ EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
   for (const ChannelView& c : DescribeChannels(p->settings)) {
     const picture::Legends legends = picture::LegendsOf(p->settings, c);
     json += (first ? "" : ",") + std::string("{\"name\":") + Quoted(c.name) +
+            ",\"label\":" + Quoted(explain::ChannelName(c)) +
             ",\"relay\":" + (c.input != nullptr ? "true" : "false") +
             ",\"on\":" + (c.on ? "true" : "false") +
             ",\"inputSlot\":" + (c.input != nullptr ? std::to_string(*c.input) : "null") +
@@ -232,7 +330,7 @@ EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
     first = false;
   }
   json +=
-      "],\"file\":" + Quoted(p->fileName) + ",\"fileFindings\":" + FindingsJson(p->fileFindings) +
+      "],\"file\":" + Quoted(p->fileName) + ",\"fileFindings\":" + FindingsJson(FileFindings(p)) +
       ",\"findings\":" + FindingsJson(explain::CheckSettingsText(FileFor(p->settings)).findings) +
       "}";
   return Keep(p, std::move(json));

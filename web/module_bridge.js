@@ -39,7 +39,35 @@ class ModuleBridge {
     }
   }
 
-  // The settings, the channels and the findings, as mv_describe says them.
+  // The message `name` of the module's tables (tools/lang), its
+  // placeholders filled from `values` ({name: value}), in the language of
+  // `code`, or the one the module speaks when that is empty. Null when no
+  // table has the message or no language the code, or when the values are
+  // not exactly the message's placeholders.
+  say(name, values = {}, code = '') {
+    // Fields end in \x1f; one inside a value (a file's name, say) would
+    // split it, so it is shown as U+FFFD.
+    const packed = Object.entries(values)
+                       .map(([k, v]) => `${k}\x1f${String(v).replace(/\x1f/g, '\uFFFD')}\x1f`)
+                       .join('');
+    return this.withString(
+        code, (c) => this.withString(name, (n) => this.withString(packed, (v) => {
+          const said = this.m._mv_say(c, n, v);
+          return said ? this.text(said) : null;
+        })));
+  }
+
+  // The languages of the tables, English first: [{code, name}], each named
+  // in itself.
+  languages() { return JSON.parse(this.text(this.m._mv_languages())); }
+
+  // The language the module speaks from now on, for the page's words, the
+  // findings, the channels in words and the picture; false when no table
+  // has it.
+  use(code) { return this.withString(code, (c) => !!this.m._mv_lang_use(c)); }
+
+  // The settings, the channels and the findings, as mv_describe says them,
+  // in the language the module speaks.
   describe() { return JSON.parse(this.text(this.call('describe'))); }
 
   // How the module reads `text` as a value in the file.

@@ -1,128 +1,138 @@
-// Every word the preview page itself shows, in one table: the page's HTML
-// names them by key (data-text, data-label) and its script
-// calls them; what the module says (the settings check's findings, the
-// channels in words, the picture) comes from the module's own code.
+// Every message the preview page says, by its name in the module's message
+// tables (tools/lang/english.h, japanese.h, ...), with the names of the
+// values it gives it. The words are the module's alone: the page asks the
+// module for them in the language chosen (ModuleBridge.say), so the tools and
+// the page say a thing alike, and a new language is a new table. The HTML
+// names its messages in data-text (an element's text) and data-label (its
+// accessible name). Key names, section names, file names and values are
+// values, never words.
 'use strict';
 
-// 1048576 -> "1,048,576"
-const grouped = (n) => Math.round(n).toLocaleString('en-US');
-// A size in bytes as an author reads it, exactly: "1,048,576 bytes (1 MiB)".
-const bytesInWords = (n) => {
-  const mib = n / 1048576;
-  return `${grouped(n)} bytes` + (mib >= 0.1 ? ` (${+ mib.toFixed(1)} MiB)` : '');
+const PAGE_MESSAGES = {
+  'page.title': ['version'],
+  'page.heading': [],
+  'page.tagline': ['version'],
+  'page.language': [],
+  'page.settings_file': [],
+  'page.drop': [],
+  'page.file_label': [],
+  'page.defaults': [],
+  'page.save_new': [],
+  'page.save_file': ['file'],
+  'page.saves_new': [],
+  'page.saves_file': [],
+  'page.showing_example': ['file'],
+  'page.showing_file': ['file'],
+  'page.showing_defaults': [],
+  'page.example_name': [],
+  'page.defaults_name': [],
+  'page.change': ['section', 'key', 'from', 'to'],
+  'page.changes.one': ['showing', 'change'],
+  'page.changes.other': ['showing', 'count', 'changes'],
+  'page.changes.one_not_saved': ['showing', 'change'],
+  'page.changes.other_not_saved': ['showing', 'count', 'changes'],
+  'page.changed_heading.one': ['name'],
+  'page.changed_heading.other': ['name', 'count'],
+  'page.bytes': ['count'],
+  'page.bytes_mib': ['count', 'mib'],
+  'page.too_large': ['file', 'size', 'limit', 'showing'],
+  'page.save_too_large': ['file', 'size', 'limit'],
+  'page.module_stopped': ['why'],
+  'page.module_restarted': [],
+  'page.cannot_restart': ['why'],
+  'page.dismiss': [],
+  'page.timing': ['frames', 'ms'],
+  'page.unit.ms': [],
+  'page.unit.s': [],
+  'page.less': ['key', 'step'],
+  'page.more': ['key', 'step'],
+  'page.steps_help': [],
+  'page.help.slot': ['kind'],
+  'page.help.keep': ['kind'],
+  'page.help.delay': ['kind'],
+  'page.help.interval': ['kind'],
+  'page.help.slider': ['help', 'max'],
+  'page.slider_label': ['section', 'key'],
+  'page.reads.empty': ['value'],
+  'page.reads.nothing': [],
+  'page.reads.wrapped': ['value'],
+  'page.reads.other': ['value'],
+  'page.reads.slot_off': [],
+  'page.driving': [],
+  'page.run_length': [],
+  'page.run_help': ['longest', 'period'],
+  'page.run.not_number': ['seconds'],
+  'page.run.longest': ['seconds'],
+  'page.run.shortest': ['seconds'],
+  'page.power_notches': [],
+  'page.brake_notches': [],
+  'page.notches_help': [],
+  'page.step_unread': ['part'],
+  'page.notch_beyond': ['notch'],
+  'page.no_relay': [],
+  'page.input_slot': ['slot'],
+  'page.input.one': ['input', 'channel'],
+  'page.input.shared': ['input', 'first', 'second'],
+  'page.shape': [],
+  'page.shape.ramp': [],
+  'page.shape.steps': [],
+  'page.step_count': [],
+  'page.value_from': [],
+  'page.value_to': [],
+  'page.time_from': [],
+  'page.time_to': [],
+  'page.shape_reads.nothing': [],
+  'page.shape_reads.wrapped': ['value'],
+  'page.shape_reads.other': ['value'],
+  'page.time_not_number': [],
+  'page.window': [],
+  'page.whole': [],
+  'page.zoom_in': [],
+  'page.zoom_out': [],
+  'page.window_help': [],
+  'page.channel': ['channel', 'words'],
+  'page.channel.said': ['channel', 'words'],
+  'page.channel.said_foresight': ['channel', 'words', 'foresight'],
+  'page.picture_label': ['heading', 'from', 'to', 'words'],
+  'page.picture_title': ['heading', 'words'],
+  'page.values_now': [],
+  'page.finding': ['severity', 'message'],
+  'page.clean': ['file'],
+  // The settings check's words, which the page says as the tools do.
+  'check.finding': ['where', 'severity', 'message'],
+  'check.severity.error': [],
+  'check.severity.warning': [],
+  'check.severity.note': [],
+  'check.kind.slot': [],
+  'check.kind.keep': [],
+  'check.kind.delay': [],
+  'check.kind.interval': [],
+  'check.join.then': ['first', 'then'],
+  'check.list.and_pair': ['first', 'second'],
+  'check.list.and_head': ['first', 'rest'],
 };
 
-const TEXT = {
-  title: (version) => `Marovane ${version}: try settings live`,
-  heading: 'Marovane preview',
-  tagline: (version) => `version ${version}: the module's own code, running in this page. ` +
-      'Nothing leaves your computer.',
-  cannotStart: (why) => `The preview cannot start in this browser: ${why}`,
+// A page that asks for a message that is not listed above, or gives it other
+// values, has a fault of its own: it is thrown as this, never taken for the
+// module failing, so that it shows in the tests.
+class PageWordsError extends Error {}
 
-  settingsFile: 'Settings file',
-  drop: 'Drop your Marovane.ini here, or',
-  fileLabel: 'settings file to read',
-  defaults: 'Start from the defaults',
-  saveNew: 'Save a new Marovane.ini',
-  saveFile: (name) => `Save ${name} with your changes`,
-  savesNew: 'Save writes a new Marovane.ini with these values, as the module creates one.',
-  savesFile:
-      'Save writes your file back with only the numbers you changed: the notes after them, ' +
-      'comments, other lines, order, line ends and encoding stay as they are.',
+// The message `name` with `values` ({name: value}), through `bridge`, in the
+// language it speaks, or in the language of `code`.
+function sayThrough(bridge, name, values = {}, code = '') {
+  const wanted = PAGE_MESSAGES[name];
+  if (!wanted) throw new PageWordsError(`the page says no message named "${name}"`);
+  const given = Object.keys(values);
+  if (given.length !== wanted.length || !wanted.every((k) => given.includes(k))) {
+    throw new PageWordsError(
+        `"${name}" takes the values ${wanted.join(', ') || 'none'}, not ${given.join(', ')}`);
+  }
+  const said = bridge.say(name, values, code);
+  if (said === null) {
+    throw new PageWordsError(
+        `the module has no message "${name}" with the values ${given.join(', ') || 'none'}`);
+  }
+  return said;
+}
 
-  // What the page shows, in the file's box and as the picture's heading.
-  exampleName: 'Marovane.ini of the power-and-brake example',
-  defaultsName: 'the defaults',
-  showingExample:
-      'Showing the worked example <b>examples/power-and-brake/Marovane.ini</b>: the power ' +
-      'and brake notch indicators. Drop your own file, or start from the defaults.',
-  showingFile: (name) => `Showing <b>${name}</b>.`,
-  showingDefaults: 'Showing the defaults: every channel is off until a slot is set.',
-  changes: (list) =>
-      `${list.length === 1 ? 'One value differs' : `${list.length} values differ`} ` +
-      `from it: ${list.join(', ')}.`,
-  change: (section, name, from, to) => `[${section}] ${name} ${from} \u2192 ${to}`,
-  changedHeading: (name, count) => `${name}, with ${count} ${count === 1 ? 'change' : 'changes'}`,
-  notSaved: ' Not saved yet.',
-
-  // Refusals and failures, at the top of the picture.
-  tooLarge: (name, size, limit, showing) => `${name} is ${bytesInWords(size)}, and the page ` +
-      `reads settings files of up to ${bytesInWords(limit)} (a settings file is a few ` +
-      `hundred bytes): nothing was read. Still showing ${showing}.`,
-  saveTooLarge: (name, size, limit) => `${name} was not saved: with your changes it would be ` +
-      `${bytesInWords(size)}, more than the ${bytesInWords(limit)} the page reads back. ` +
-      'Remove lines the module does not read, then save again.',
-  moduleStopped: (why) =>
-      `The module stopped (${why}); it is being started again with your values.`,
-  moduleRestarted: 'The module was started again with your values.',
-  cannotRestart: (why) => `The module cannot start again: ${why}; reload the page.`,
-  dismiss: 'dismiss',
-  timing: (frames, ms) => `${grouped(frames)} frames run and drawn in ${ms.toFixed(1)} ms`,
-
-  // The settings' boxes.
-  unitMs: 'ms',
-  unitS: 's',
-  less: (name, step) => `${name}: ${step} less`,
-  more: (name, step) => `${name}: ${step} more`,
-  stepsHelp:
-      '\u2212 and + beside a value, or the arrow keys in its box, step it by 1, or by 10 ms ' +
-      'for delays and intervals; with Shift, the arrow keys step ten times as far.',
-  kind: {
-    slot: 'panel slot, 0 to 255; any other value (999) turns the channel off',
-    keep: 'how many sampled changes the channel holds before it drops the oldest that are due; ' +
-        'some counts make the cab step back to an older value for a frame (marked \u25BC in the ' +
-        'picture), and -1 keeps every change',
-    delay: 'how late a change shows, in milliseconds',
-    interval: 'how often the source is sampled, in milliseconds; 0 or less: every frame',
-  },
-  sliderReach: (max) => `; the slider reaches ${max} ms, the box any value`,
-  sliderLabel: (section, name) => `${section} ${name}, milliseconds`,
-  readsEmpty: (value) => `empty: the module keeps the value it holds, ${value}`,
-  readsNothing: 'holds no number: the module reads 0',
-  readsWrapped: (value) => `beyond 32 bits: the module reads ${value}`,
-  readsOther: (value) => `the module reads ${value}`,
-  slotOff: 'outside 0 to 255: this channel is off',
-
-  // What the driver and the cab do.
-  driving: 'What the driver and the cab do',
-  runLength: 'run length',
-  runHelp: (period) => `1 to 600 seconds of clock time, a frame every ${period} ms`,
-  runNotNumber: (s) => `not a number of seconds: runs ${s} s`,
-  runLongest: (s) => `runs ${s} s, the longest run`,
-  runShortest: (s) => `runs ${s} s, the shortest run`,
-  powerNotches: 'power notches',
-  brakeNotches: 'brake notches',
-  notchesHelp: 'notches: "seconds=notch" steps, each held until the next, such as 2=1 4.5=3',
-  stepUnread: (part) => `cannot read "${part}": write seconds=notch, such as 2=1`,
-  notchBeyond: (notch) => `notch ${notch} lies beyond 32 bits, which no handle gives`,
-  noRelay: 'no relay is on: give a relay an InputIndex and an OutputIndex from 0 to 255 to shape ' +
-      'its input here',
-  inputSlot: (slot, readers) =>
-      `<b>input slot ${slot}</b>, read by the ${readers.join(' and the ')}` +
-      (readers.length > 1 ? ': one source for both' : ''),
-  shape: 'shape',
-  ramp: 'ramp',
-  stepsShape: 'steps',
-  stepCount: 'steps',
-  valueFrom: 'value from',
-  valueTo: 'value to',
-  timeFrom: 'from',
-  timeTo: 'to',
-  shapeNothing: 'holds no number: 0',
-  shapeWrapped: (value) => `beyond 32 bits: reads ${value}`,
-  shapeOther: (value) => `reads ${value}`,
-  timeNotNumber: 'a time is not a number of seconds',
-
-  // The window of the picture.
-  window: 'Window',
-  whole: 'whole run',
-  zoomIn: 'zoom in',
-  zoomOut: 'zoom out',
-  windowHelp: 'zooming keeps the middle of the window shown; a click on the picture moves the ' +
-      'window\'s middle there',
-  pictureLabel: (heading, from, to, words) => `${heading}, ${from}-${to} s: ${words}`,
-
-  // The settings check.
-  valuesNow: 'For the values now:',
-  clean: (file) => `${file}: no error or warning`,
-};
+if (typeof module !== 'undefined') module.exports = {PAGE_MESSAGES, PageWordsError, sayThrough};

@@ -2,8 +2,9 @@
 // the cab do, and the module's own code (through ModuleBridge) doing the
 // rest: reading and checking the settings file, reading what is typed into
 // a box as the module reads a value, running the frames, drawing the
-// picture the stand draws, and writing the file back. Its words are in
-// TEXT (page_text.js).
+// picture the stand draws, and writing the file back. Its words are the
+// module's message tables', in the language of the author's browser or the
+// one they choose on the page; page_text.js lists the messages it says.
 'use strict';
 
 const LONGEST_RUN_S = 600;
@@ -20,6 +21,8 @@ const INT32_MIN = -2147483648, INT32_MAX = 2147483647;
 // narrow screen: low enough for a panel to show whole beside its title.
 const NARROW_PANEL = 100;
 const NARROW = window.matchMedia('(max-width: 900px)');
+// The worked example the page opens on, as the repository names it.
+const EXAMPLE_PATH = 'examples/power-and-brake/Marovane.ini';
 
 const $ = (id) => document.getElementById(id);
 
@@ -34,19 +37,22 @@ function hexBytes(hex) {
   return bytes;
 }
 
+// 1048576 -> "1,048,576", in every language.
+const grouped = (n) => Math.round(n).toLocaleString('en-US');
+
 // "2=1 4.5=3" -> { steps: [[2000, 1], [4500, 3]] } in time order, with a
-// message for each part that cannot be read.
+// problem ([message name, values]) for each part that cannot be read.
 function parseSteps(text) {
   const steps = [], problems = [];
   for (const part of text.split(/[\s,;]+/).filter((p) => p)) {
     const m = /^(-?\d+(?:\.\d+)?)=(-?\d+)$/.exec(part);
     if (!m) {
-      problems.push(TEXT.stepUnread(part));
+      problems.push(['page.step_unread', {part}]);
       continue;
     }
     const notch = Number(m[2]);
     if (notch < INT32_MIN || notch > INT32_MAX) {
-      problems.push(TEXT.notchBeyond(m[2]));
+      problems.push(['page.notch_beyond', {notch: m[2]}]);
       continue;
     }
     steps.push([Math.round(parseFloat(m[1]) * 1000), notch]);
@@ -93,17 +99,20 @@ function defaultShape(index, length) {
       {mode: 'steps', from: 0, to: 100, start: length * 100, end: length * 700, count: 4};
 }
 
-// The page's own words into its HTML: data-text gives an element's text,
-// data-label its accessible name.
-function fillWords() {
-  const word = (key) => (typeof TEXT[key] === 'function' ? TEXT[key](VERSION) : TEXT[key]);
-  document.title = TEXT.title(VERSION);
-  document.querySelectorAll('[data-text]').forEach((e) => {
-    e.textContent = word(e.dataset.text);
-  });
-  document.querySelectorAll('[data-label]')
-      .forEach((e) => e.setAttribute('aria-label', word(e.dataset.label)));
+// The language of the first of the browser's languages whose primary code
+// a table has ("ja" of "ja-JP"); else the tables' first, English.
+function chooseLanguage(languages, wanted) {
+  for (const tag of wanted) {
+    const code = String(tag).toLowerCase().split(/[-_]/)[0];
+    if (languages.some((l) => l.code === code)) return code;
+  }
+  return languages[0].code;
 }
+
+// Said when the module cannot start, and with it no message table: so in
+// every language the tables have, as written here.
+const CANNOT_START = (why) => `The preview cannot start in this browser: ${why}\n` +
+    `このブラウザーではプレビューを開始できません: ${why}`;
 
 // A number box's text moved by `by` steps, kept to the digits it had after
 // the point: "2.5" + 0.1 -> "2.6".
@@ -120,21 +129,118 @@ class Page {
     this.factory = factory;
     this.bridge = new ModuleBridge(module);
     this.heading = '';
-    this.name = '';           // what the page shows, as its heading names it
     this.source = null;       // { name, bytes } of the file read, if any
     this.file = null;         // the same, unless it is the worked example
     this.example = false;     // the file read is the worked example
     this.edited = {};         // controls the author has typed into
     this.shapes = new Map();  // input slot -> its shape
-    fillWords();
-    $('lengthHelp').textContent = TEXT.runHelp(this.bridge.framePeriod);
+    this.noticeMake = null;   // the notice shown, made in the language spoken
+    this.languages = this.bridge.languages();
+    // The browser's language; the switch changes it while the page is open.
+    this.language =
+        chooseLanguage(this.languages, navigator.languages || [navigator.language || '']);
+    this.bridge.use(this.language);
+    document.documentElement.lang = this.language;
+    this.buildLanguages();
     this.buildSettings();
+    this.fillWords();
     this.wire();
-    this.loadBytes(TEXT.exampleName, hexBytes(EXAMPLE_INI), true);
+    this.loadBytes(EXAMPLE_PATH, hexBytes(EXAMPLE_INI), true);
   }
 
   // The module itself, for a test that stands in for one of its functions.
   get m() { return this.bridge.m; }
+
+  // The message `name` of the module's tables, in the language spoken.
+  say(name, values = {}) { return sayThrough(this.bridge, name, values); }
+
+  // The same as HTML: the message's words escaped, and the values in `html`
+  // put in as the HTML they are (a file's name in bold, say).
+  sayHtml(name, values = {}, html = {}) {
+    const keys = Object.keys(html);
+    const marked = {...values};
+    keys.forEach((k, i) => {
+      marked[k] = `\uE000${i}\uE001`;
+    });
+    return escape(this.say(name, marked)).replace(/\uE000(\d+)\uE001/g, (_, i) => html[keys[i]]);
+  }
+
+  // "A, B and C", as the settings check lists names.
+  list(items) {
+    if (items.length < 2) return items.join('');
+    let rest = this.say('check.list.and_pair', {first: items.at(-2), second: items.at(-1)});
+    for (let i = items.length - 3; i >= 0; --i)
+      rest = this.say('check.list.and_head', {first: items[i], rest});
+    return rest;
+  }
+
+  // Clauses said one after another, as the settings check joins them:
+  // "A; B" in English, sentences in a row in Japanese; '' for none.
+  joined(parts) {
+    return parts.reduceRight(
+        (then, first) => (then ? this.say('check.join.then', {first, then}) : first), '');
+  }
+
+  // A size in bytes as an author reads it, exactly: "1,048,576 bytes (1 MiB)".
+  bytes(n) {
+    const mib = n / 1048576;
+    return mib >= 0.1 ?
+        this.say('page.bytes_mib', {count: grouped(n), mib: String(+mib.toFixed(1))}) :
+        this.say('page.bytes', {count: grouped(n)});
+  }
+
+  // The page's own words into its HTML under `root`: data-text gives an
+  // element's text, data-label its accessible name, each a message that
+  // takes no values but these.
+  fillWords(root = document) {
+    const context = {version: VERSION, longest: LONGEST_RUN_S, period: this.bridge.framePeriod};
+    const words = (name) => {
+      const values = {};
+      for (const k of PAGE_MESSAGES[name] || []) {
+        if (!(k in context)) throw new PageWordsError(`the HTML cannot give "${name}" its ${k}`);
+        values[k] = context[k];
+      }
+      return this.say(name, values);
+    };
+    if (root === document) document.title = words('page.title');
+    root.querySelectorAll('[data-text]').forEach((e) => {
+      e.textContent = words(e.dataset.text);
+    });
+    root.querySelectorAll('[data-label]')
+        .forEach((e) => e.setAttribute('aria-label', words(e.dataset.label)));
+  }
+
+  // The language switch: each language by its own name, labelled in every
+  // language, so that an author finds it whatever the page speaks.
+  buildLanguages() {
+    $('languageLabel').innerHTML =
+        this.languages
+            .map(
+                (l) => `<span lang="${escape(l.code)}">` +
+                    `${escape(sayThrough(this.bridge, 'page.language', {}, l.code))}</span>`)
+            .join(' / ');
+    $('lang').innerHTML = this.languages
+                              .map(
+                                  (l) => `<option value="${escape(l.code)}" lang="${
+                                      escape(l.code)}">${escape(l.name)}</option>`)
+                              .join('');
+    $('lang').value = this.language;
+  }
+
+  // Speaks `code`'s language from now on: every word of the page said again
+  // at once, the file's findings checked again in it, the author's values,
+  // file and typing kept.
+  useLanguage(code) {
+    if (!this.guard(() => this.bridge.use(code))) return;
+    this.language = code;
+    document.documentElement.lang = code;
+    $('lang').value = code;
+    this.fillWords();
+    this.sayRows();
+    this.showNotice();
+    this.showFileFindings();
+    this.redraw();
+  }
 
   // Runs `work` on the module; if the module fails (its memory ran out, say),
   // says so and starts it again with the values it had, without a reload.
@@ -143,11 +249,25 @@ class Page {
     try {
       return work();
     } catch (e) {
+      // A fault of the page's words is the page's, not the module's.
+      if (e instanceof PageWordsError) throw e;
       // Nothing run is shown as run until the module runs again.
       $('timing').textContent = '';
-      this.notice(escape(TEXT.moduleStopped(String(e.message || e))));
+      const why = String(e.message || e);
+      this.notice(() => this.sayOrWhy('page.module_stopped', why));
       this.restart();
       return undefined;
+    }
+  }
+
+  // A message about a module that failed, as HTML: said by the module, if
+  // it still can; else what went wrong, as it is.
+  sayOrWhy(name, why) {
+    try {
+      return escape(this.say(name, {why}));
+    } catch (e) {
+      if (e instanceof PageWordsError) throw e;
+      return escape(why);
     }
   }
 
@@ -158,28 +278,40 @@ class Page {
         .then((module) => {
           this.restarting = false;
           this.bridge = new ModuleBridge(module);
+          this.bridge.use(this.language);
           if (this.source) this.bridge.readFile(this.source.name, this.source.bytes);
           if (this.example) this.bridge.detachFile();
           values.forEach((text, i) => this.setRow(i, text));
-          this.notice(escape(TEXT.moduleRestarted), true);
+          this.notice(() => escape(this.say('page.module_restarted')), true);
           this.redraw();
         })
-        .catch((e) => this.notice(escape(TEXT.cannotRestart(e.message))));
+        .catch((e) => {
+          if (e instanceof PageWordsError) throw e;
+          this.notice(() => this.sayOrWhy('page.cannot_restart', String(e.message || e)));
+        });
   }
 
   // A message at the top of the picture, where the author is looking (the
-  // picture's box stays on the screen), until the next thing they do; `done`
-  // for good news.
-  notice(html, done = false) {
+  // picture's box stays on the screen), until the next thing they do: `make`
+  // gives its HTML in the language spoken, again when that changes; none
+  // clears it. `done` for good news.
+  notice(make = null, done = false) {
+    this.noticeMake = make;
+    this.noticeDone = done;
+    this.showNotice();
+  }
+
+  showNotice() {
     const box = $('notice');
-    box.className = done ? 'done' : '';
-    box.innerHTML = html ?
-        `<span>${html}</span><button type="button" id="dismiss">${escape(TEXT.dismiss)}</button>` :
-        '';
+    box.className = this.noticeDone ? 'done' : '';
+    box.innerHTML = this.noticeMake ? `<span>${this.noticeMake()}</span>` +
+            `<button type="button" id="dismiss">${escape(this.say('page.dismiss'))}</button>` :
+                                      '';
   }
 
   // A box for every setting with its unit, a fine step either way, what it
-  // is, and a slider too for delays and intervals.
+  // is, and a slider too for delays and intervals; their words are said by
+  // sayRows.
   buildSettings() {
     const d = this.bridge.describe();
     // What never changes of a row: its section, name, default and kind.
@@ -195,55 +327,81 @@ class Page {
         fieldset.innerHTML = `<legend>[${escape(row.section)}]</legend>`;
         box.appendChild(fieldset);
       }
-      const kind = KINDS[row.kind], help = TEXT.kind[row.kind];
-      const id = `row${i}`, name = escape(row.name);
+      const kind = KINDS[row.kind];
+      const id = `row${i}`;
       const line = document.createElement('div');
       line.className = 'row';
-      const less = escape(TEXT.less(row.name, kind.step));
-      const more = escape(TEXT.more(row.name, kind.step));
       // The unit stays beside the box; the slider, when there is one, takes
       // a line of its own.
-      const unit = kind.slider ? `<span class="unit">${escape(TEXT.unitMs)}</span>` : '';
-      const slider = kind.slider ?
-          `<input type="range" id="${id}r" min="0" max="${kind.slider}" step="10" ` +
-              `value="${row.value}" ` +
-              `aria-label="${escape(TEXT.sliderLabel(row.section, row.name))}">` :
-          '';
-      line.innerHTML = `<label for="${id}" title="${escape(help)}">${name}</label>` +
+      const unit = kind.slider ? '<span class="unit" data-text="page.unit.ms"></span>' : '';
+      const slider = kind.slider ? `<input type="range" id="${id}r" min="0" max="${kind.slider}" ` +
+              `step="10" value="${row.value}">` :
+                                   '';
+      line.innerHTML = `<label for="${id}" id="${id}l" class="key">${escape(row.name)}</label>` +
           `<span class="number">` +
-          `<button type="button" class="step" data-row="${i}" data-by="-1" aria-label="${less}">` +
+          `<button type="button" class="step" data-row="${i}" data-by="-1" id="${id}m">` +
           `\u2212</button><input type="text" inputmode="numeric" id="${id}" value="${row.value}" ` +
           `aria-describedby="${id}h ${id}s">` +
-          `<button type="button" class="step" data-row="${i}" data-by="1" aria-label="${more}">` +
+          `<button type="button" class="step" data-row="${i}" data-by="1" id="${id}p">` +
           `+</button>${unit}</span>` + slider + `<span class="reads" id="${id}s"></span>` +
-          `<span class="help" id="${id}h">${escape(help)}` +
-          (kind.slider ? escape(TEXT.sliderReach(kind.slider)) : '') + `</span>`;
+          `<span class="help" id="${id}h"></span>`;
       fieldset.appendChild(line);
     });
+    this.sayRows();
+  }
+
+  // The words of every setting's box: what it is (the kind of setting as
+  // the settings check says it, then more), its buttons' and slider's
+  // names, and what the module reads of the text in it.
+  sayRows() {
+    this.rows.forEach((row, i) => {
+      const kind = KINDS[row.kind], id = `row${i}`;
+      let help = this.say(`page.help.${row.kind}`, {kind: this.say(`check.kind.${row.kind}`)});
+      if (kind.slider) help = this.say('page.help.slider', {help, max: kind.slider});
+      $(`${id}l`).title = help;
+      $(`${id}h`).textContent = help;
+      $(`${id}m`).setAttribute(
+          'aria-label', this.say('page.less', {key: row.name, step: kind.step}));
+      $(`${id}p`).setAttribute(
+          'aria-label', this.say('page.more', {key: row.name, step: kind.step}));
+      if (kind.slider) {
+        $(`${id}r`).setAttribute(
+            'aria-label', this.say('page.slider_label', {section: row.section, key: row.name}));
+      }
+      $(`${id}s`).textContent = this.readRow(i, $(id).value).says;
+    });
+  }
+
+  // What the module reads of `text` in a setting's box, and what to say of
+  // it when that is not what the box holds.
+  readRow(i, text) {
+    const row = this.rows[i];
+    const r = this.bridge.readValue(text);
+    let value = r.value;
+    const says = [];
+    if (r.empty) {
+      value = row.default;
+      says.push(this.say('page.reads.empty', {value}));
+    } else if (!r.digits) {
+      says.push(this.say('page.reads.nothing'));
+    } else if (r.wrapped) {
+      says.push(this.say('page.reads.wrapped', {value}));
+    } else if (r.rest || String(value) !== text.trim()) {
+      says.push(this.say('page.reads.other', {value}));
+    }
+    if (row.kind === 'slot' && (value < 0 || value > 255))
+      says.push(this.say('page.reads.slot_off'));
+    return {value, says: this.joined(says)};
   }
 
   // A box's text read as the module reads it, into the module; the box keeps
   // the text, and says what the module reads when that differs from it.
   setRow(i, text) {
-    const row = this.rows[i];
-    const r = this.bridge.readValue(text);
-    let value = r.value, says = '';
-    if (r.empty) {
-      value = row.default;
-      says = TEXT.readsEmpty(value);
-    } else if (!r.digits) {
-      says = TEXT.readsNothing;
-    } else if (r.wrapped) {
-      says = TEXT.readsWrapped(value);
-    } else if (r.rest || String(value) !== text.trim()) {
-      says = TEXT.readsOther(value);
-    }
-    if (row.kind === 'slot' && (value < 0 || value > 255))
-      says += (says ? '; ' : '') + TEXT.slotOff;
+    const {value, says} = this.readRow(i, text);
     this.bridge.set(i, value);
     $(`row${i}s`).textContent = says;
     const slider = $(`row${i}r`);
-    if (slider) slider.value = Math.min(Math.max(value, 0), KINDS[row.kind].slider);
+    if (slider) slider.value = Math.min(Math.max(value, 0), KINDS[this.rows[i].kind].slider);
     return value;
   }
 
@@ -268,7 +426,7 @@ class Page {
   }
 
   changeRow(i, text) {
-    this.notice('');
+    this.notice();
     this.guard(() => this.setRow(i, text));
     this.redraw();
     this.showPanelOf(i);
@@ -292,42 +450,46 @@ class Page {
   }
 
   // One shape control per input slot the relays read: two relays on one
-  // slot share one source, as they do on the cab's panel.
+  // slot share one source, as they do on the cab's panel. Built again only
+  // when the slots or the relays reading them change, so what the author
+  // typed stays; said again by sayInputs.
   buildInputs(channels) {
     const slots = [];
-    channels.forEach((c) => {
+    channels.forEach((c, index) => {
       if (!c.relay || !c.on) return;
       const entry = slots.find((s) => s.slot === c.inputSlot);
       if (entry)
-        entry.readers.push(c.name);
+        entry.readers.push(index);
       else
-        slots.push({slot: c.inputSlot, readers: [c.name]});
+        slots.push({slot: c.inputSlot, readers: [index]});
     });
     const key = JSON.stringify(slots);
     if (key === this.inputsKey) return;
     this.inputsKey = key;
+    this.inputGroups = slots;
     const box = $('inputs');
     box.textContent = '';
-    if (!slots.length) box.innerHTML = `<div class="help">${escape(TEXT.noRelay)}</div>`;
-    slots.forEach(({slot, readers}, k) => {
+    if (!slots.length) box.innerHTML = '<div class="help" data-text="page.no_relay"></div>';
+    slots.forEach(({slot}, k) => {
       if (!this.shapes.has(slot))
         this.shapes.set(slot, defaultShape(this.shapes.size % 2, this.length()));
       const s = this.shapes.get(slot);
       const div = document.createElement('div');
-      const row = (id, label, step, unit = '') =>
-          `<div class="row"><label for="${id}${k}">${escape(label)}</label>` +
+      const row = (id, label, step, unit = false) =>
+          `<div class="row"><label for="${id}${k}" data-text="${label}"></label>` +
           `<input type="text" id="${id}${k}" inputmode="decimal" data-step="${step}">` +
-          (unit ? `<span class="unit">${escape(unit)}</span>` : '') +
+          (unit ? '<span class="unit" data-text="page.unit.s"></span>' : '') +
           `<span class="reads" id="${id}${k}s"></span></div>`;
-      const mode = `<select id="mode${k}"><option value="ramp">${escape(TEXT.ramp)}</option>` +
-          `<option value="steps">${escape(TEXT.stepsShape)}</option></select>`;
-      div.innerHTML =
-          `<div style="margin-top:6px">${TEXT.inputSlot(slot, readers.map(escape))}</div>` +
-          `<div class="row"><label for="mode${k}">${escape(TEXT.shape)}</label>${mode}` +
-          `<label for="count${k}" style="flex-basis:auto">${escape(TEXT.stepCount)}</label>` +
+      const mode = `<select id="mode${k}">` +
+          '<option value="ramp" data-text="page.shape.ramp"></option>' +
+          '<option value="steps" data-text="page.shape.steps"></option></select>';
+      div.innerHTML = `<div style="margin-top:6px" id="input${k}"></div>` +
+          `<div class="row"><label for="mode${k}" data-text="page.shape"></label>${mode}` +
+          `<label for="count${k}" style="flex-basis:auto" data-text="page.step_count"></label>` +
           `<input type="text" inputmode="numeric" id="count${k}" style="width:50px" ` +
-          `data-step="1"></div>` + row('vfrom', TEXT.valueFrom, 1) + row('vto', TEXT.valueTo, 1) +
-          row('tstart', TEXT.timeFrom, 0.1, TEXT.unitS) + row('tend', TEXT.timeTo, 0.1, TEXT.unitS);
+          `data-step="1"></div>` + row('vfrom', 'page.value_from', 1) +
+          row('vto', 'page.value_to', 1) + row('tstart', 'page.time_from', 0.1, true) +
+          row('tend', 'page.time_to', 0.1, true);
       div.dataset.slot = slot;
       box.appendChild(div);
       $(`mode${k}`).value = s.mode;
@@ -338,7 +500,20 @@ class Page {
       $(`tstart${k}`).value = s.start / 1000;
       $(`tend${k}`).value = s.end / 1000;
     });
+    this.fillWords(box);
     this.inputSlots = slots.map((s) => s.slot);
+  }
+
+  // Above each input's shape: its slot, and the relays that read it, by
+  // their names in the language spoken.
+  sayInputs(channels) {
+    (this.inputGroups || []).forEach(({slot, readers}, k) => {
+      const input = `<b>${escape(this.say('page.input_slot', {slot}))}</b>`;
+      const [first, second] = readers.map((r) => channels[r].label);
+      $(`input${k}`).innerHTML = second ?
+          this.sayHtml('page.input.shared', {first, second}, {input}) :
+          this.sayHtml('page.input.one', {channel: first}, {input});
+    });
   }
 
   // The shapes from their controls: values as the module reads panel
@@ -352,9 +527,9 @@ class Page {
       for (const [key, id] of [['from', `vfrom${k}`], ['to', `vto${k}`]]) {
         const text = $(id).value, r = this.bridge.readValue(text);
         s[key] = r.value;
-        $(id + 's').textContent = !r.digits ? TEXT.shapeNothing :
-            r.wrapped                       ? TEXT.shapeWrapped(r.value) :
-            String(r.value) !== text.trim() ? TEXT.shapeOther(r.value) :
+        $(id + 's').textContent = !r.digits ? this.say('page.shape_reads.nothing') :
+            r.wrapped ? this.say('page.shape_reads.wrapped', {value: r.value}) :
+            String(r.value) !== text.trim() ? this.say('page.shape_reads.other', {value: r.value}) :
                                               '';
       }
       const seconds = (id) => {
@@ -365,7 +540,7 @@ class Page {
       s.start = Math.round((Number.isNaN(start) ? 0 : start) * 1000);
       s.end = Math.max(s.start + 1, Math.round((Number.isNaN(end) ? 0 : end) * 1000));
       $(`tend${k}s`).textContent =
-          Number.isNaN(start) || Number.isNaN(end) ? TEXT.timeNotNumber : '';
+          Number.isNaN(start) || Number.isNaN(end) ? this.say('page.time_not_number') : '';
     });
   }
 
@@ -396,7 +571,7 @@ class Page {
       }
     });
     $('length').addEventListener('input', () => {
-      this.notice('');
+      this.notice();
       // The driver's defaults follow the run's length until typed into.
       const notches = defaultNotches(this.length());
       if (!this.edited.power) $('power').value = notches.power;
@@ -412,14 +587,14 @@ class Page {
     for (const id of ['power', 'brake']) {
       $(id).addEventListener('input', () => {
         this.edited[id] = true;
-        this.notice('');
+        this.notice();
         this.redraw();
       });
     }
     for (const id of ['from', 'to']) $(id).addEventListener('input', () => this.redraw());
     $('inputs').addEventListener('input', () => {
       this.edited.inputs = true;
-      this.notice('');
+      this.notice();
       this.redraw();
     });
     $('inputs').addEventListener('change', () => {
@@ -435,7 +610,7 @@ class Page {
     $('zoomout').addEventListener('click', () => this.zoom(2));
     $('picture').addEventListener('click', (e) => this.centreOn(e));
     $('notice').addEventListener('click', (e) => {
-      if (e.target.id === 'dismiss') this.notice('');
+      if (e.target.id === 'dismiss') this.notice();
     });
     $('file').addEventListener('change', (e) => {
       if (e.target.files[0]) this.load(e.target.files[0]);
@@ -452,13 +627,13 @@ class Page {
       if (e.dataTransfer.files[0]) this.load(e.dataTransfer.files[0]);
     });
     $('save').addEventListener('click', () => this.save());
+    $('lang').addEventListener('change', (e) => this.useLanguage(e.target.value));
     $('defaults').addEventListener('click', () => {
-      this.notice('');
+      this.notice();
       this.guard(() => this.bridge.forgetFile());
       this.file = this.source = null;
       $('file').value = '';
       this.example = false;
-      this.name = TEXT.defaultsName;
       this.showValues();
       this.showFileFindings();
       this.redraw();
@@ -515,7 +690,7 @@ class Page {
   // one the page does not read is refused at the top, and the page goes on
   // showing what it showed.
   async load(file) {
-    this.notice('');
+    this.notice();
     // The chooser names no other file than the one shown.
     if ($('file').files[0] !== file) $('file').value = '';
     if (file.size > this.bridge.largestFile) {
@@ -525,8 +700,22 @@ class Page {
     this.loadBytes(file.name, new Uint8Array(await file.arrayBuffer()), false);
   }
 
+  // What the page shows, by name: the file, the worked example or the
+  // defaults (as they were when `shown` was taken).
+  shownName(shown = this) {
+    return shown.example ? this.say('page.example_name') :
+        shown.file       ? shown.file.name :
+                           this.say('page.defaults_name');
+  }
+
   refuse(name, size) {
-    this.notice(escape(TEXT.tooLarge(name, size, this.bridge.largestFile, this.name)));
+    const shown = {example: this.example, file: this.file};
+    this.notice(() => escape(this.say('page.too_large', {
+                  file: name,
+                  size: this.bytes(size),
+                  limit: this.bytes(this.bridge.largestFile),
+                  showing: this.shownName(shown),
+                })));
     $('file').value = '';  // the chooser names no file the page did not read
   }
 
@@ -542,7 +731,6 @@ class Page {
     this.source = {name, bytes};
     this.file = example ? null : this.source;
     this.example = example;
-    this.name = name;
     if (example) this.guard(() => this.bridge.detachFile());
     this.showValues();
     this.showFileFindings();
@@ -552,39 +740,70 @@ class Page {
   // What the page shows, as it is now: the file, the example or the
   // defaults, and the values that differ from them.
   showSource(d) {
-    const changes = d.rows.filter((r) => r.value !== r.read)
-                        .map((r) => TEXT.change(r.section, r.name, r.read, r.value));
-    const base = this.example ? TEXT.showingExample :
-        this.file             ? TEXT.showingFile(escape(this.file.name)) :
-                                TEXT.showingDefaults;
-    $('source').innerHTML = base +
-        (changes.length ?
-             ` ${escape(TEXT.changes(changes))}` + (this.file ? escape(TEXT.notSaved) : '') :
-             '');
-    this.heading = changes.length ? TEXT.changedHeading(this.name, changes.length) : this.name;
-    $('saves').textContent = this.file ? TEXT.savesFile : TEXT.savesNew;
-    $('save').textContent = this.file ? TEXT.saveFile(this.file.name) : TEXT.saveNew;
+    const changes =
+        d.rows.filter((r) => r.value !== r.read)
+            .map(
+                (r) => this.say(
+                    'page.change', {section: r.section, key: r.name, from: r.read, to: r.value}));
+    const bold = (name) => `<b>${escape(name)}</b>`;
+    let showing = this.example ?
+        this.sayHtml('page.showing_example', {}, {file: bold(EXAMPLE_PATH)}) :
+        this.file ? this.sayHtml('page.showing_file', {}, {file: bold(this.file.name)}) :
+                    escape(this.say('page.showing_defaults'));
+    const name = this.shownName();
+    this.heading = name;
+    if (changes.length === 1) {
+      showing = this.sayHtml(
+          `page.changes.one${this.file ? '_not_saved' : ''}`, {change: changes[0]}, {showing});
+      this.heading = this.say('page.changed_heading.one', {name});
+    } else if (changes.length) {
+      showing = this.sayHtml(
+          `page.changes.other${this.file ? '_not_saved' : ''}`,
+          {count: changes.length, changes: this.list(changes)}, {showing});
+      this.heading = this.say('page.changed_heading.other', {name, count: changes.length});
+    }
+    $('source').innerHTML = showing;
+    $('saves').textContent = this.say(this.file ? 'page.saves_file' : 'page.saves_new');
+    $('save').textContent =
+        this.file ? this.say('page.save_file', {file: this.file.name}) : this.say('page.save_new');
   }
 
-  // The file's findings: made once, when the file is read.
+  // The file's findings: made when the file is read, and again in a
+  // language chosen since.
   showFileFindings() {
     this.fileFindingsHtml = '';
     if (!this.file) return;
     const d = this.bridge.describe();
-    const lines = d.fileFindings.map((f) => finding(d.file, f));
+    const lines = d.fileFindings.map((f) => this.finding(d.file, f));
     if (!d.fileFindings.some((f) => f.severity !== 'note')) {
-      lines.push(`<div class="clean">${escape(TEXT.clean(d.file))}</div>`);
+      lines.push(`<div class="clean">${escape(this.say('page.clean', {file: d.file}))}</div>`);
     }
     this.fileFindingsHtml = lines.join('');
   }
 
+  // A finding as the settings check says it: "file:line: error: ...", or
+  // without a file for the values now.
+  finding(file, f) {
+    const severity = this.say(`check.severity.${f.severity}`);
+    const said = file ?
+        this.say(
+            'check.finding',
+            {where: file + (f.line ? `:${f.line}` : ''), severity, message: f.message}) :
+        this.say('page.finding', {severity, message: f.message});
+    return `<div class="${f.severity}">${escape(said)}</div>`;
+  }
+
   save() {
-    this.notice('');
+    this.notice();
     const file = this.guard(() => this.bridge.file());
     if (!file) return;
     const name = this.file ? this.file.name : 'Marovane.ini';
     if (!file.bytes) {
-      this.notice(escape(TEXT.saveTooLarge(name, file.size, this.bridge.largestFile)));
+      this.notice(() => escape(this.say('page.save_too_large', {
+                    file: name,
+                    size: this.bytes(file.size),
+                    limit: this.bytes(this.bridge.largestFile),
+                  })));
       return;
     }
     const link = document.createElement('a');
@@ -599,14 +818,14 @@ class Page {
   length() {
     const typed = Number($('length').value);
     let length = Number.isFinite(typed) ? typed : 20;
-    let says = Number.isFinite(typed) ? '' : TEXT.runNotNumber(20);
+    let says = Number.isFinite(typed) ? '' : this.say('page.run.not_number', {seconds: 20});
     if (length > LONGEST_RUN_S) {
       length = LONGEST_RUN_S;
-      says = TEXT.runLongest(LONGEST_RUN_S);
+      says = this.say('page.run.longest', {seconds: LONGEST_RUN_S});
     }
     if (length < 1) {
       length = 1;
-      says = TEXT.runShortest(1);
+      says = this.say('page.run.shortest', {seconds: 1});
     }
     $('lengthReads').textContent = says;
     return length;
@@ -620,13 +839,15 @@ class Page {
     const d = this.bridge.describe();
     this.described = d;
     this.buildInputs(d.channels);
+    this.sayInputs(d.channels);
     this.readInputs();
     this.showSource(d);
     const length = this.length(), period = this.bridge.framePeriod;
     const count = Math.floor((length * 1000) / period) + 1;
     const power = parseSteps($('power').value), brake = parseSteps($('brake').value);
-    $('powerReads').textContent = power.problems.join('; ');
-    $('brakeReads').textContent = brake.problems.join('; ');
+    const problems = (list) => this.joined(list.map(([name, values]) => this.say(name, values)));
+    $('powerReads').textContent = problems(power.problems);
+    $('brakeReads').textContent = problems(brake.problems);
     const source = (c) => (c.on ? this.shapes.get(c.inputSlot) : null);
     const [input1, input2] = d.channels.filter((c) => c.relay).map(source);
     const frames = {};
@@ -651,39 +872,46 @@ class Page {
         NARROW.matches ? NARROW_PANEL : 0);
     $('picture').innerHTML = svg;
     // What each channel does, and what `report` foresees of it.
-    const words =
-        d.channels.map((c) => `${c.name}: ${c.words}` + (c.foresight ? ` (${c.foresight})` : ''))
-            .join('; ');
-    $('picture').setAttribute('aria-label', TEXT.pictureLabel(this.heading, from, to, words));
+    const words = this.joined(d.channels.map(
+        (c) => c.foresight ? this.say(
+                                 'page.channel.said_foresight',
+                                 {channel: c.label, words: c.words, foresight: c.foresight}) :
+                             this.say('page.channel.said', {channel: c.label, words: c.words})));
+    $('picture').setAttribute(
+        'aria-label', this.say('page.picture_label', {heading: this.heading, from, to, words}));
     const title = document.createElementNS('http://www.w3.org/2000/svg', 'title');
-    title.textContent = `${this.heading}: ${words}`;
+    title.textContent = this.say('page.picture_title', {heading: this.heading, words});
     $('picture').querySelector('svg')?.prepend(title);
 
     $('words').innerHTML =
         d.channels
             .map(
-                (c) => `<div class="channel"><b>${escape(c.name)}</b>: ${escape(c.words)}` +
-                    (c.foresight ? `<div class="foresight">${escape(c.foresight)}</div>` : '') +
+                (c) => '<div class="channel">' + this.sayHtml('page.channel', {words: c.words}, {
+                  channel: `<b>${escape(c.label)}</b>`
+                }) + (c.foresight ? `<div class="foresight">${escape(c.foresight)}</div>` : '') +
                     '</div>')
             .join('');
     const lines = this.file && this.fileFindingsHtml ? [this.fileFindingsHtml] : [];
     const now = d.findings.filter((f) => f.severity !== 'error');
-    if (now.length)
-      lines.push(`<div>${escape(TEXT.valuesNow)}</div>`, ...now.map((f) => finding('', f)));
+    if (now.length) {
+      lines.push(
+          `<div>${escape(this.say('page.values_now'))}</div>`,
+          ...now.map((f) => this.finding('', f)));
+    }
     $('findings').innerHTML = lines.join('');
-    $('timing').textContent = TEXT.timing(count, performance.now() - started);
+    $('timing').textContent = this.say('page.timing', {
+      frames: grouped(count),
+      ms: (performance.now() - started).toFixed(1),
+    });
   }
 }
 
-function finding(file, f) {
-  const where = file ? `${file}:${f.line ? f.line + ':' : ''} ` : '';
-  return `<div class="${f.severity}">${escape(where)}${f.severity}: ${escape(f.message)}</div>`;
-}
-
-MarovaneModule()
-    .then((module) => {
+// A fault of the page itself (a message it cannot say, say) is not caught
+// here: it shows as the script error it is.
+MarovaneModule().then(
+    (module) => {
       window.page = new Page(MarovaneModule, module);
-    })
-    .catch((e) => {
-      $('timing').textContent = TEXT.cannotStart(e.message);
+    },
+    (e) => {
+      $('timing').textContent = CANNOT_START(e.message);
     });

@@ -751,6 +751,143 @@ inline constexpr Entry kEnglish[] = {
     {"check.step_back.or_delay", "or, keeping {keep}, Delay {delay} does as well"},
     {"check.step_back.or_interval", "or, keeping {keep}, Interval {interval} does as well"},
     {"check.step_back.report", "slot {slot} {cab} ({fix} avoids it)"},
+
+    // The preview page (web/): its own words, which it asks for by name
+    // (web/page_text.js lists every name it says, with its placeholders).
+    // What a kind of setting holds, the findings and the channels it says
+    // with the check's words above.
+    {"page.title", "Marovane {version}: try settings live"},
+    {"page.heading", "Marovane preview"},
+    {"page.tagline",
+     "version {version}: the module's own code, running in this page. Nothing leaves your "
+     "computer."},
+    // The language switch's label, said in every language side by side.
+    {"page.language", "Language"},
+    // The settings file: reading it, saving it, and what the page shows.
+    {"page.settings_file", "Settings file"},
+    {"page.drop", "Drop your Marovane.ini here, or"},
+    {"page.file_label", "settings file to read"},
+    {"page.defaults", "Start from the defaults"},
+    {"page.save_new", "Save a new Marovane.ini"},
+    {"page.save_file", "Save {file} with your changes"},
+    {"page.saves_new",
+     "Save writes a new Marovane.ini with these values, as the module creates one."},
+    {"page.saves_file",
+     "Save writes your file back with only the numbers you changed: the notes after them, "
+     "comments, other lines, order, line ends and encoding stay as they are."},
+    // {file}: a file's name, in bold.
+    {"page.showing_example",
+     "Showing the worked example {file}: the power and brake notch indicators. Drop your own "
+     "file, or start from the defaults."},
+    {"page.showing_file", "Showing {file}."},
+    {"page.showing_defaults", "Showing the defaults: every channel is off until a slot is set."},
+    // What is shown, by name, in the picture's heading and in a refusal.
+    {"page.example_name", "Marovane.ini of the power-and-brake example"},
+    {"page.defaults_name", "the defaults"},
+    // {showing}: one of the three above; {changes}: page.change in a list.
+    {"page.change", "[{section}] {key} {from} \u2192 {to}"},
+    {"page.changes.one", "{showing} One value differs from it: {change}."},
+    {"page.changes.other", "{showing} {count} values differ from it: {changes}."},
+    {"page.changes.one_not_saved", "{showing} One value differs from it: {change}. Not saved yet."},
+    {"page.changes.other_not_saved",
+     "{showing} {count} values differ from it: {changes}. Not saved yet."},
+    {"page.changed_heading.one", "{name}, with 1 change"},
+    {"page.changed_heading.other", "{name}, with {count} changes"},
+    // Refusals and failures, at the top of the picture. {size}, {limit}:
+    // page.bytes or page.bytes_mib (in Japanese, words beside which a
+    // particle takes no space).
+    {"page.bytes", "{count} bytes"},
+    {"page.bytes_mib", "{count} bytes ({mib} MiB)"},
+    {"page.too_large",
+     "{file} is {size}, and the page reads settings files of up to {limit} (a settings file is "
+     "a few hundred bytes): nothing was read. Still showing {showing}."},
+    {"page.save_too_large",
+     "{file} was not saved: with your changes it would be {size}, more than the {limit} the "
+     "page reads back. Remove lines the module does not read, then save again."},
+    {"page.module_stopped",
+     "The module stopped ({why}); it is being started again with your values."},
+    {"page.module_restarted", "The module was started again with your values."},
+    {"page.cannot_restart", "The module cannot start again: {why}; reload the page."},
+    {"page.dismiss", "dismiss"},
+    {"page.timing", "{frames} frames run and drawn in {ms} ms"},
+    // The settings' boxes.
+    {"page.unit.ms", "ms"},
+    {"page.unit.s", "s"},
+    {"page.less", "{key}: {step} less"},
+    {"page.more", "{key}: {step} more"},
+    {"page.steps_help",
+     "\u2212 and + beside a value, or the arrow keys in its box, step it by 1, or by 10 ms for "
+     "delays and intervals; with Shift, the arrow keys step ten times as far."},
+    // A setting's help: {kind} is what the key table says of its kind
+    // (check.kind.*), then the page says more.
+    {"page.help.slot",
+     "{kind}; one slot off, such as the default 999, turns its whole channel off"},
+    {"page.help.keep",
+     "{kind}: how many sampled changes the channel holds before it drops the oldest that are "
+     "due; some counts make the cab step back to an older value for a frame (marked \u25BC in the "
+     "picture)"},
+    {"page.help.delay", "{kind}: how late a change shows"},
+    {"page.help.interval", "{kind}: how often the source is sampled"},
+    {"page.help.slider", "{help}; the slider reaches {max} ms, the box any value"},
+    {"page.slider_label", "{section} {key}, milliseconds"},
+    // What the module reads of a box, when not what it holds; two of them
+    // are joined by check.join.then.
+    {"page.reads.empty", "empty: the module keeps the value it holds, {value}"},
+    {"page.reads.nothing", "holds no number: the module reads 0"},
+    {"page.reads.wrapped", "beyond 32 bits: the module reads {value}"},
+    {"page.reads.other", "the module reads {value}"},
+    {"page.reads.slot_off", "outside 0 to 255: this channel is off"},
+    // What the driver and the cab do.
+    {"page.driving", "What the driver and the cab do"},
+    {"page.run_length", "run length"},
+    {"page.run_help", "1 to {longest} seconds of clock time, a frame every {period} ms"},
+    {"page.run.not_number", "not a number of seconds: runs {seconds} s"},
+    {"page.run.longest", "runs {seconds} s, the longest run"},
+    {"page.run.shortest", "runs {seconds} s, the shortest run"},
+    {"page.power_notches", "power notches"},
+    {"page.brake_notches", "brake notches"},
+    {"page.notches_help",
+     "notches: \"seconds=notch\" steps, each held until the next, such as 2=1 4.5=3"},
+    {"page.step_unread", "cannot read \"{part}\": write seconds=notch, such as 2=1"},
+    {"page.notch_beyond", "notch {notch} lies beyond 32 bits, which no handle gives"},
+    {"page.no_relay",
+     "no relay is on: give a relay an InputIndex and an OutputIndex from 0 to 255 to shape its "
+     "input here"},
+    // {input}: page.input_slot, in bold; the relays by check.channel.*.
+    {"page.input_slot", "input slot {slot}"},
+    {"page.input.one", "{input}, read by the {channel}"},
+    {"page.input.shared", "{input}, read by the {first} and the {second}: one source for both"},
+    {"page.shape", "shape"},
+    {"page.shape.ramp", "ramp"},
+    {"page.shape.steps", "steps"},
+    {"page.step_count", "steps"},
+    {"page.value_from", "value from"},
+    {"page.value_to", "value to"},
+    {"page.time_from", "from"},
+    {"page.time_to", "to"},
+    {"page.shape_reads.nothing", "holds no number: 0"},
+    {"page.shape_reads.wrapped", "beyond 32 bits: reads {value}"},
+    {"page.shape_reads.other", "reads {value}"},
+    {"page.time_not_number", "a time is not a number of seconds"},
+    // The window of the picture.
+    {"page.window", "Window"},
+    {"page.whole", "whole run"},
+    {"page.zoom_in", "zoom in"},
+    {"page.zoom_out", "zoom out"},
+    {"page.window_help",
+     "zooming keeps the middle of the window shown; a click on the picture moves the window's "
+     "middle there"},
+    // The channels: a line each under the picture; in the picture's label
+    // and title said one after another, joined by check.join.then.
+    {"page.channel", "{channel}: {words}"},
+    {"page.channel.said", "{channel}: {words}"},
+    {"page.channel.said_foresight", "{channel}: {words} ({foresight})"},
+    {"page.picture_label", "{heading}, {from}-{to} s: {words}"},
+    {"page.picture_title", "{heading}: {words}"},
+    // The settings check: a file's findings are said by check.finding.
+    {"page.values_now", "For the values now:"},
+    {"page.finding", "{severity}: {message}"},
+    {"page.clean", "{file}: no error or warning"},
 };
 
 }  // namespace lang

@@ -6,7 +6,10 @@
 // of cases, each run on a phone (390x844) and a desktop (1440x900): a file
 // dropped and what the author does, against the words the page shows, where
 // it shows them, the step-backs marked in the picture, and the bytes Save
-// writes.
+// writes. The same page in a Japanese browser: Japanese from its first word,
+// the findings too, nothing left in English but what is never translated;
+// its language switch saying everything again at once and keeping the
+// author's file and values; and the table again on a phone, in Japanese.
 // Where no browser can start, it says so and exits 77 (skipped).
 //   node page_test.js PREVIEW.html MAROVANE_SETTINGS [SCREENSHOT.png]
 'use strict';
@@ -30,23 +33,24 @@ const typed =
 
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'marovane-page-'));
-  let browser;
+  let browser, jaBrowser;
+  const args = [
+    '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'
+  ];
   try {
-    browser = await chromium.launch({
-      executablePath: browserPath,
-      args: [
-        '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'
-      ],
-    });
+    browser = await chromium.launch({executablePath: browserPath, args});
+    // As a Japanese system starts it: its own language, and the page's.
+    jaBrowser = await chromium.launch(
+        {executablePath: browserPath, args: [...args, '--lang=ja', '--accept-lang=ja-JP,ja']});
   } catch (e) {
     console.log(
         `skipped: a browser cannot start here (${browserPath}): ${e.message.split('\n')[0]}`);
     process.exit(77);
   }
   const problems = [];
-  const open = async (viewport) => {
-    const context = await browser.newContext({acceptDownloads: true, viewport});
+  const open = async (viewport, on = browser) => {
+    const context = await on.newContext({acceptDownloads: true, viewport});
     const tab = await context.newPage();
     tab.on('pageerror', (e) => problems.push(e.message));
     tab.on('requestfailed', (r) => problems.push('request ' + r.url()));
@@ -235,11 +239,159 @@ const typed =
               .includes('read by the first relay and the second relay: one source for both'),
       'two relays on one slot: one source, said so');
 
+  // Text as the author sees it: an input's value, else the element's text.
+  const shown = (tab, selector) => tab.$eval(
+      selector, (e) => (e.tagName === 'INPUT' ? e.value : e.textContent).replace(/\s+/g, ' '));
+
+  // Text the author sees, outside the picture (whose words are the picture
+  // library's) and the language switch (which speaks every language), that
+  // is not in `language`: in English, any Japanese character; in Japanese,
+  // a text with none that is not made only of what is never translated (key
+  // and section names, file names, numbers, units, signs). The page's
+  // title, the elements' texts and their accessible names and titles.
+  const strays = (on, language) => on.evaluate((language) => {
+    const japanese = /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/;
+    const kept = new Set(['ms', 's', 'Marovane']);
+    for (const row of window.page.rows) kept.add(row.name).add(`[${row.section}]`);
+    const untranslated = (text) =>
+        text.split(/[\s:;,()=\u2192\u2212+-]+/)
+            .every((w) => !w || kept.has(w) || /^[\d.]+$/.test(w) || /\.ini$/.test(w));
+    const foreign =
+        language === 'ja' ? (t) => !japanese.test(t) && !untranslated(t) : (t) => japanese.test(t);
+    const found = [document.title].filter(foreign);
+    const skip = (e) => e.closest('svg, #language, script, style');
+    const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+      const text = n.textContent.trim();
+      if (text && !skip(n.parentElement) && foreign(text)) found.push(text);
+    }
+    for (const e of document.body.querySelectorAll('[aria-label], [title]')) {
+      if (skip(e)) continue;
+      for (const a of ['aria-label', 'title']) {
+        const text = e.getAttribute(a);
+        if (text && foreign(text)) found.push(`${a} ${text}`);
+      }
+    }
+    return found;
+  }, language);
+
+  // The language: the first of the browser's that a table has, else
+  // English.
+  const chosen = await tab.evaluate(
+      () => [[['fr-FR', 'ja-JP'], 'ja'], [['en-GB', 'ja'], 'en'], [['fr', 'de'], 'en'],
+             [['JA_jp'], 'ja'], [[], 'en']]
+                .filter(
+                    ([wanted, code]) => chooseLanguage(window.page.languages, wanted) !== code));
+  check(
+      chosen.length === 0, `the browser's languages choose the page's (${JSON.stringify(chosen)})`);
+  await tab.context().close();
+
+  // A Japanese browser: Japanese from the first word, a file's findings and
+  // the channels in words too.
+  const ja = await open({width: 1440, height: 900}, jaBrowser);
+  check(
+      await ja.evaluate(
+          () => navigator.languages[0].startsWith('ja') && document.documentElement.lang === 'ja' &&
+              document.getElementById('lang').value === 'ja'),
+      'a Japanese browser opens the page in Japanese');
+  await drop(ja, ['Marovane.ini', typed]);
+  await ja.waitForFunction(
+      () =>
+          document.querySelector('#source').textContent.includes('Marovane.ini を表示しています'));
+  const jaFinding =
+      'Marovane.ini:6: エラー: [NotchValue] の不明なキー「PowrIndex」は無視されます。' +
+      'PowerIndex のつもりでしょうか。';
+  const enFinding =
+      'Marovane.ini:6: error: unknown key \'PowrIndex\' in [NotchValue] is ignored; ' +
+      'did you mean PowerIndex?';
+  check(
+      (await ja.textContent('#findings')).includes(jaFinding),
+      'the dropped file\'s findings are the settings check\'s, in Japanese');
+  check(
+      (await ja.textContent('#words'))
+              .includes(
+                  '力行ノッチ: 力行ハンドル → スロット 51: 0.4-0.5 s 遅れて表示、100 ms ごとに更新') &&
+          (await ja.textContent('#words'))
+              .includes(
+                  '第 1 リレー: スロット 7 → スロット 40: 0.5-0.8 s 遅れて表示、300 ms ごとに更新'),
+      'the channels in words, in Japanese');
+  const labels =
+      async () => [await ja.textContent('legend'), await ja.textContent('label[for=length]'),
+                   await ja.textContent('#row0h'), await ja.textContent('#save'),
+                   await ja.textContent('#inputs')]
+                      .join(' | ');
+  check(
+      (await labels())
+          .startsWith(
+              '設定ファイル | 実行時間 | パネルのスロット、0 から 255（それ以外: オフ）。既定値の 999 ' +
+              'のように、スロットが一つでもオフならチャンネル全体がオフになります。 | ' +
+              '変更を加えた Marovane.ini を保存 | ' +
+              '入力スロット 7（第 1 リレーが読みます）'),
+      `the labels and help texts, in Japanese: ${await labels()}`);
+  let stray = await strays(ja, 'ja');
+  check(stray.length === 0, `nothing else is left in English (${stray.join(' | ')})`);
+
+  // The author types a value the module reads otherwise, and drops a file
+  // far too large; then switches to English, and back.
+  await ja.fill('#row4', '1e9');
+  check(
+      (await ja.textContent('#row4s')) === 'モジュールは 1 と読みます。',
+      'what the module reads of a box, in Japanese');
+  const savedJa = await saveBytes(ja);
+  await drop(ja, ['Huge.ini', huge]);
+  await ja.waitForFunction(
+      () => document.querySelector('#notice').textContent.includes('何も読み込んでいません'));
+  const shownIn = async () => ({
+    notice: await shown(ja, '#notice'),
+    source: await shown(ja, '#source'),
+    findings: await shown(ja, '#findings'),
+    reads: await shown(ja, '#row4s'),
+    box: await ja.inputValue('#row4'),
+    heading: await ja.textContent('#picture svg text'),
+    lang: await ja.evaluate(() => document.documentElement.lang),
+  });
+  await ja.selectOption('#lang', 'en');
+  let now = await shownIn();
+  check(
+      now.lang === 'en' && now.box === '1e9' && now.reads === 'the module reads 1' &&
+          now.source ===
+              'Showing Marovane.ini. One value differs from it: [NotchValue] Delay 400 \u2192 1. ' +
+                  'Not saved yet.' &&
+          now.findings.includes(enFinding) && now.heading === 'Marovane.ini, with 1 change' &&
+          now.notice.startsWith(
+              'Huge.ini is 5,242,880 bytes (5 MiB), and the page reads settings files of up to ' +
+              '1,048,576 bytes (1 MiB)') &&
+          now.notice.includes('Still showing Marovane.ini.'),
+      `the switch says everything in English at once, the file and values kept: ${
+          JSON.stringify(now)}`);
+  stray = await strays(ja, 'en');
+  check(stray.length === 0, `no Japanese is left (${stray.join(' | ')})`);
+  await ja.selectOption('#lang', 'ja');
+  now = await shownIn();
+  check(
+      now.lang === 'ja' && now.box === '1e9' && now.reads === 'モジュールは 1 と読みます。' &&
+          now.source ===
+              'Marovane.ini を表示しています。変えた値が 1 つあります: [NotchValue] Delay 400 \u2192 1。' +
+                  'まだ保存していません。' &&
+          now.findings.includes(jaFinding) && now.heading === 'Marovane.ini（変更 1 件）' &&
+          now.notice.startsWith('Huge.ini は 5,242,880 バイト（5 MiB）あります。') &&
+          now.notice.includes('表示は「Marovane.ini」のままです。'),
+      `and back in Japanese: ${JSON.stringify(now)}`);
+  stray = await strays(ja, 'ja');
+  check(stray.length === 0, `nothing is left in English (${stray.join(' | ')})`);
+  const savedAgain = await saveBytes(ja);
+  check(
+      savedAgain.name === 'Marovane.ini' && savedAgain.bytes === savedJa.bytes &&
+          savedJa.bytes === typed.replace('Delay=400', 'Delay=1'),
+      'Save writes the same file after the switch');
+  await ja.context().close();
+
   // The table. Each case drops its file (name, then text, or a size to fill
   // with a line that the module ignores), does what the author does, then
   // checks the text shown (selector, text it holds; "!" first: must not
   // hold), and Save: the bytes written, or "refused" when Save must write
-  // nothing and say why at the top.
+  // nothing and say why at the top. `ja` is what it shows in Japanese, where
+  // it says more than numbers.
   const cab = '; the author\'s cab\r\n[NotchValue]\r\n  PowerIndex   =  51      ; power lamp\r\n' +
       'Delay=250 // ms\r\n';
   const relays = '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\n' +
@@ -259,6 +411,19 @@ const typed =
   const cases = [
     {
       name: 'a keep count that steps back beside one that does not',
+      ja: [
+        [
+          '#words',
+          '第 1 リレー: スロット 1 → スロット 101: 0.75-1.05 s 遅れて表示、300 ms ごとに更新'
+        ],
+        [
+          '#words .foresight',
+          'スロット 101 は、スロット 1 が変わり続けている間、約 300 ms ごとに、1 フレームだけ古い値に戻り' +
+              'ます（SaveDataNumber=5 にすると起きません）。'
+        ],
+        ['!#words', 'スロット 102 は'],
+        ['#row8h', '数によっては、運転台の表示が 1 フレームだけ古い値に戻ります'],
+      ],
       file: ['keeps.ini', keeps],
       shows: [
         ['#words', 'first relay: slot 1 -> slot 101: 0.75-1.05 s late, updates every 300 ms'],
@@ -275,6 +440,7 @@ const typed =
     },
     {
       name: 'the keep count that steps back typed as 5',
+      ja: [['!#words', '古い値に戻ります']],
       file: ['keeps.ini', keeps],
       act: (tab) => tab.fill('#row8', '5'),
       shows: [['!#words', 'steps back']],
@@ -283,6 +449,10 @@ const typed =
     },
     {
       name: 'two relays on slot 1',
+      ja: [
+        ['#inputs', '入力スロット 1（第 1 リレーと第 2 リレーが読みます。両方に共通の入力です）'],
+        ['!#inputs', '999']
+      ],
       file: ['relays.ini', relays],
       shows: [
         [
@@ -295,6 +465,11 @@ const typed =
     },
     {
       name: 'the first relay\'s InputIndex typed as 5',
+      ja: [
+        ['#inputs', '入力スロット 5（第 1 リレーが読みます）'],
+        ['#inputs', '入力スロット 1（第 2 リレーが読みます）'],
+        ['!#inputs', '両方に共通の入力です'], ['#words', 'スロット 5 → スロット 101']
+      ],
       file: ['relays.ini', relays],
       act: (tab) => tab.fill('#row6', '5'),
       shows: [
@@ -306,6 +481,7 @@ const typed =
     },
     {
       name: 'a file whose first relay reads slot 7',
+      ja: [['#inputs', '入力スロット 7（第 1 リレーが読みます）'], ['!#inputs', '第 2 リレー']],
       file: ['seven.ini', '[FirstPanelValue]\r\nInputIndex=7\r\nOutputIndex=40\r\n'],
       shows: [
         ['#inputs', 'input slot 7, read by the first relay'], ['!#inputs', 'second relay'],
@@ -314,6 +490,13 @@ const typed =
     },
     {
       name: 'values with notes after them, changed',
+      ja: [
+        [
+          '#source',
+          '変えた値が 2 個あります: [NotchValue] PowerIndex 51 \u2192 61 と [NotchValue] Delay 250 \u2192 260。'
+        ],
+        ['#source', 'まだ保存していません。'], ['#words', 'スロット 61: 0.26']
+      ],
       file: ['Cab.ini', cab],
       act: async (tab) => {
         await tab.fill('#row0', '61');
@@ -327,6 +510,7 @@ const typed =
     },
     {
       name: 'a fine step: + beside the delay, then the arrow key in its box',
+      ja: [['#row4', '270'], ['#words', 'スロット 51: 0.27']],
       file: ['Cab.ini', cab],
       act: async (tab) => {
         await tab.click('#row4 + button.step');
@@ -344,6 +528,15 @@ const typed =
     },
     {
       name: 'a 20 MB file is refused at the top',
+      ja: [
+        [
+          '#status',
+          'big20.ini は 20,971,520 バイト（20 MiB）あります。このページで読み込める設定ファイルは ' +
+              '1,048,576 バイト（1 MiB）までです'
+        ],
+        ['#status', '何も読み込んでいません。表示は「author.ini」のままです。'],
+        ['#source', 'author.ini を表示しています'], ['#file', '']
+      ],
       file: ['author.ini', cab],
       act: (tab) => tab.setInputFiles(
           '#file',
@@ -362,6 +555,7 @@ const typed =
     },
     {
       name: 'a 1.5 MB file is refused in exact bytes',
+      ja: [['#status', 'big.ini は 1,500,000 バイト（1.4 MiB）あります。']],
       file: ['author.ini', cab],
       act: (tab) => drop(tab, ['big.ini', 1500000]),
       shows: [['#status', 'big.ini is 1,500,000 bytes (1.4 MiB)']],
@@ -369,6 +563,9 @@ const typed =
     },
     {
       name: 'a file of exactly 1 MiB is read, and not saved one digit longer',
+      ja: [
+        ['#source', 'full.ini を表示しています'], ['#words', 'スロット 51: 1-1.15 s 遅れて表示']
+      ],
       file: ['full.ini', mebibyte],
       act: (tab) => tab.fill('#row4', '1000'),
       shows: [['#source', 'Showing full.ini'], ['#words', 'slot 51: 1-1.15 s late']],
@@ -376,6 +573,7 @@ const typed =
     },
     {
       name: 'a slider moved: the picture stays in view, the channel\'s panel shown',
+      ja: [['#row4', '300'], ['#words', 'スロット 51: 0.3']],
       file: ['Cab.ini', cab],
       act: async (tab) => {
         await tab.focus('#row4r');
@@ -417,9 +615,6 @@ const typed =
     return {panels, dips};
   });
 
-  // Text as the author sees it: an input's value, else the element's text.
-  const shown = (tab, selector) => tab.$eval(
-      selector, (e) => (e.tagName === 'INPUT' ? e.value : e.textContent).replace(/\s+/g, ' '));
   // Every text of the picture inside its right edge, as the browser draws it.
   const cut = (tab) => tab.$$eval('#picture svg', ([svg]) => {
     const right = svg.getBoundingClientRect().right;
@@ -427,23 +622,27 @@ const typed =
         .filter((t) => t.getBoundingClientRect().right > right + 0.5)
         .map((t) => t.textContent);
   });
-  for (const [size, viewport] of [
-           ['phone', {width: 390, height: 844}], ['desktop', {width: 1440, height: 900}]]) {
+  const phoneSize = {width: 390, height: 844}, desktopSize = {width: 1440, height: 900};
+  for (const [size, viewport, language] of [
+           ['phone', phoneSize, 'en'], ['desktop', desktopSize, 'en'],
+           ['phone in Japanese', phoneSize, 'ja']]) {
     for (const c of cases) {
-      const at = await open(viewport);
+      const at = await open(viewport, language === 'ja' ? jaBrowser : browser);
       const what = `${size}, ${c.name}`;
       await drop(at, c.file);
       await at.waitForFunction(
-          (n) => document.querySelector('#source').textContent.includes(`Showing ${n}`), c.file[0]);
+          (showing) => document.querySelector('#source').textContent.includes(showing),
+          language === 'ja' ? `${c.file[0]} を表示しています` : `Showing ${c.file[0]}`);
       if (c.act) await c.act(at);
-      for (const [where, text] of c.shows || []) {
+      for (const [where, text] of (language === 'ja' ? c.ja : c.shows) || []) {
         const not = where.startsWith('!'), got = await shown(at, where.replace('!', ''));
         check(
             got.includes(text) !== not,
             `${what}: ${where} ${not ? 'does not hold' : 'holds'} "${text}" (${
                 got.slice(0, 300)})`);
       }
-      if (c.marked) {
+      // The markers are found by the picture's English legends.
+      if (c.marked && language === 'en') {
         const {panels, dips} = await marks(at);
         for (const [slot, expected] of Object.entries(c.marked)) {
           const p = panels[slot] || {legend: false, times: []}, d = dips[slot] || [];
@@ -466,6 +665,10 @@ const typed =
             `${what}: ${c.inView} is on the screen (${Math.round(box.top)}-${
                 Math.round(box.bottom)} of ${box.height})`);
       }
+      if (language === 'ja') {
+        const left = await strays(at, 'ja');
+        check(left.length === 0, `${what}: nothing is left in English (${left.join(' | ')})`);
+      }
       const outside = await cut(at);
       check(
           outside.length === 0,
@@ -477,7 +680,9 @@ const typed =
         check(
             !download &&
                 said.includes(
-                    'full.ini was not saved: with your changes it would be 1,048,577 bytes'),
+                    language === 'ja' ?
+                        'full.ini を保存しませんでした。変更を加えると 1,048,577 バイト' :
+                        'full.ini was not saved: with your changes it would be 1,048,577 bytes'),
             `${what}: Save writes nothing and says why (${said})`);
       } else if (c.saved) {
         const saved = await saveBytes(at);
@@ -495,6 +700,7 @@ const typed =
   }
   check(problems.length === 0, `no script error and no request (${problems.join('; ')})`);
   await browser.close();
+  await jaBrowser.close();
   fs.rmSync(work, {recursive: true, force: true});
   process.exit(failed ? 1 : 0);
 })().catch((e) => {
