@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, and nothing
-# that is already there. Run as root.
+# that is already there. Run as root. (fonts-noto-cjk: the page's tests lay
+# out its Japanese words in a real font, as an author's browser does.)
 set -euo pipefail
 
 packages=(cmake g++ make zip unzip libgtest-dev libbenchmark-dev clang-14 clang-format libclang-rt-14-dev
           g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
-          binutils-mingw-w64-x86-64 wine wine64 wine32:i386 emscripten node-acorn chromium)
+          binutils-mingw-w64-x86-64 wine wine64 wine32:i386 emscripten node-acorn chromium
+          fonts-noto-cjk)
 # npm comes with some Node.js packages and on its own in Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
