@@ -38,11 +38,7 @@ std::optional<std::u16string> ToUtf16(std::string_view text) {
   bool afterHigh = false;  // the last sequence was a high surrogate of its own
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int more = lead < 0x80                   ? 0
-                     : lead >= 0xC2 && lead < 0xE0 ? 1
-                     : lead >= 0xE0 && lead < 0xF0 ? 2
-                     : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                   : -1;
+    const int more = static_cast<int>(SequenceLength(lead)) - 1;
     if (more < 0 || i + static_cast<size_t>(more) >= text.size()) return std::nullopt;
     uint32_t c = more == 0 ? lead : lead & (0x3F >> more);
     for (int k = 1; k <= more; ++k) {

@@ -6,6 +6,7 @@
 // allocate.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,16 @@ std::string ToUtf8(std::u16string_view units);
 // the one four-byte sequence): a path that is not well formed names no file,
 // and no file has two spellings.
 std::optional<std::u16string> ToUtf16(std::string_view text);
+
+// How many bytes a UTF-8 sequence with this lead byte takes, 1 to 4; 0 for a
+// byte that starts none (a continuation byte, or one no sequence may begin
+// with). Does not allocate.
+inline size_t SequenceLength(unsigned char lead) {
+  return lead < 0x80                   ? 1
+         : lead >= 0xC2 && lead < 0xE0 ? 2
+         : lead >= 0xE0 && lead < 0xF0 ? 3
+         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                       : 0;
+}
 
 }  // namespace utf

@@ -55,11 +55,7 @@ std::u16string Characters(std::u16string_view units, profile::Encoding encoding,
   std::u16string out;
   for (size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    const size_t length = lead < 0x80                   ? 1
-                          : lead >= 0xC2 && lead < 0xE0 ? 2
-                          : lead >= 0xE0 && lead < 0xF0 ? 3
-                          : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                        : 0;
+    const size_t length = utf::SequenceLength(lead);
     std::optional<std::u16string> sequence;
     if (length > 0 && i + length <= bytes.size()) sequence = utf::ToUtf16(bytes.substr(i, length));
     if (sequence) {
