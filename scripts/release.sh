@@ -69,7 +69,13 @@ fi
 if ((${#runner[@]})) && [[ -z ${WINEPREFIX:-} ]]; then
   prefix=$(mktemp -d "$build/wineprefix-release.XXXXXX")
   export WINEPREFIX=$prefix WINEDEBUG=-all
-  scripts/wine.sh prefix >/dev/null
+  # Where 32-bit programs are not run here, the prefix needs no 32-bit half,
+  # which under emulation takes minutes to make.
+  if [[ ${runner[2]} == 64 ]]; then
+    MAROVANE_NO_EMULATION=1 scripts/wine.sh prefix >/dev/null
+  else
+    scripts/wine.sh prefix >/dev/null
+  fi
 fi
 for example in examples/*/; do
   example_name=$(basename "$example")

@@ -48,12 +48,19 @@ set_flag() { [[ -n "${!1:-}" && "${!1}" != 0 ]]; }
 
 # Inside the namespace: the private binfmt_misc, then the loader through the
 # emulator (which then need not start itself again through the preloader).
+# With --boot: the 64-bit wineboot that makes a prefix, whose 32-bit programs
+# (they fill the prefix's 32-bit half, syswow64) go to the emulator too.
 if [[ ${1:-} == --in-namespace ]]; then
   shift
   mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
   printf '%s' "$binfmt" > /proc/sys/fs/binfmt_misc/register
   [[ ${1:-} == --version ]] && exec "$qemu" "$wine32" --version
-  WINELOADERNOEXEC=1 exec "$qemu" "$wine32" "$@"
+  export WINELOADERNOEXEC=1
+  if [[ ${1:-} == --boot ]]; then
+    WINEARCH=win64 WINELOADER=$wine64 "$wine64" wineboot -i </dev/null >/dev/null 2>&1
+    exec "$wineserver" -w
+  fi
+  exec "$qemu" "$wine32" "$@"
 fi
 
 # How this machine runs 32-bit x86 code: sets `mode32` to native, emulated or
@@ -136,11 +143,24 @@ ensure_prefix() {
   fi
   if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     mkdir -p "$WINEPREFIX"
-    if ! WINEARCH=win64 WINELOADER=$wine64 "$wine64" wineboot -i </dev/null >/dev/null 2>&1; then
+    # wineboot fills the prefix's 32-bit half by starting 32-bit programs:
+    # where only the emulator runs them, it boots where they go to it.
+    probe32
+    if [[ $mode32 == emulated && $via32 == namespace ]]; then
+      boot=(unshare --user --map-root-user --mount -- "$0" --in-namespace --boot)
+    else
+      boot=(env WINEARCH=win64 WINELOADER=$wine64 "$wine64" wineboot -i)
+    fi
+    if ! "${boot[@]}" </dev/null >/dev/null 2>&1 || [[ ! -f "$WINEPREFIX/system.reg" ]]; then
       echo "wine.sh: making the Wine prefix $WINEPREFIX failed" >&2
       exit 1
     fi
     "$wineserver" -w
+    if [[ $mode32 != none && ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]]; then
+      echo "wine.sh: the Wine prefix $WINEPREFIX was made without its 32-bit half" \
+           "(drive_c/windows/syswow64), so no 32-bit program would start in it" >&2
+      exit 1
+    fi
   fi
   # Keep one server, and the prefix's services, up for the whole run, started
   # here away from every test's output pipes: a test whose program started
