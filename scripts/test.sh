@@ -16,8 +16,10 @@ scripts/ensure-deps.sh
 # One throwaway Wine prefix per run, shared by both Windows presets (one after
 # the other); the first Wine test creates it. The user's own ~/.wine is never
 # used.
-rm -rf build/wineprefix
 export WINEDEBUG=-all WINEPREFIX="$PWD/build/wineprefix"
+# A server an interrupted earlier run left goes before its prefix does.
+scripts/wine.sh stop
+rm -rf build/wineprefix
 
 # Every preset runs in a process group of its own, so that the way out, for
 # whatever reason (a failure, Ctrl-C, a TERM), ends each one whole: its build,

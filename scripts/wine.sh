@@ -17,6 +17,9 @@
 #                                  its server
 #   wine.sh stop                   stops that server
 #
+# run, prefix and stop need WINEPREFIX, so that nothing ever touches the
+# user's own ~/.wine.
+#
 # Some machines' kernels cannot execute 32-bit code at all: the 32-bit loader
 # fails with "Exec format error" there, and so do /usr/bin/wine, wineboot and
 # winepath, which go through it. Everything here therefore calls a loader by
@@ -204,6 +207,7 @@ case ${1:-} in
   run)
     bits=${2:-}
     shift 2 || { echo "usage: wine.sh run 32|64 PROGRAM [ARG...]" >&2; exit 2; }
+    : "${WINEPREFIX:?set WINEPREFIX to a throwaway directory made by wine.sh prefix}"
     export WINEDEBUG=${WINEDEBUG:--all}
     if [[ $bits == 32 ]]; then
       probe32
@@ -228,7 +232,12 @@ case ${1:-} in
     ;;
   prefix) ensure_prefix ;;
   stop)
-    WINEDEBUG=-all "$wineserver" -k 2>/dev/null || true
+    : "${WINEPREFIX:?set WINEPREFIX to the prefix whose server is to stop}"
+    [[ -x $wineserver ]] || exit 0  # no Wine, so no server
+    # -k exits 1 when no server runs for the prefix: nothing to stop.
+    status=0
+    WINEDEBUG=-all "$wineserver" -k 2>/dev/null || status=$?
+    ((status == 0 || status == 1)) || { echo "wine.sh: stopping the Wine server of $WINEPREFIX failed (exit $status)" >&2; exit 1; }
     ;;
   *)
     sed -n '2,/^set -e/{/^set -e/d;s/^# \{0,1\}//;p}' "$0" >&2

@@ -95,8 +95,14 @@ for picture in keep-count power-and-brake speedometer-relay; do
     fail "pictures/$picture.svg is not the committed picture"
 done
 
-# The tools of one width with the DLL of the other.
+# The tools of one width with the DLL of the other, in the Wine prefix of the
+# run that calls this, else in one of its own.
 export WINEDEBUG=-all
+if [[ -z ${WINEPREFIX:-} ]] && scripts/wine.sh can 64 2>/dev/null; then
+  export WINEPREFIX=$work/wineprefix
+  trap 'scripts/wine.sh stop; rm -rf "$work"' EXIT
+  scripts/wine.sh prefix >/dev/null || fail "making a Wine prefix"
+fi
 if scripts/wine.sh can 64 2>/dev/null; then
   out=$(scripts/wine.sh run 64 "$root/tools/x64/stand.exe" "$root/x86/Marovane.dll" \
     "$root/examples/power-and-brake/scenario.txt" 2>&1)
