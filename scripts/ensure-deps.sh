@@ -4,7 +4,7 @@
 # out its Japanese words in a real font, as an author's browser does.)
 set -euo pipefail
 
-packages=(cmake g++ make zip unzip libgtest-dev libbenchmark-dev clang-14 clang-format libclang-rt-14-dev
+packages=(cmake g++ make git python3 zip unzip libgtest-dev libbenchmark-dev clang-14 clang-format libclang-rt-14-dev
           g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
           binutils-mingw-w64-x86-64 wine wine64 wine32:i386 emscripten node-acorn chromium
           fonts-noto-cjk)
