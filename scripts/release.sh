@@ -13,6 +13,7 @@
 # module; the pictures are the same. Says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[[ $# == 1 && -n $1 ]] || { echo "usage: release.sh OUT (the folder to put the release in)" >&2; exit 2; }
 out=$(realpath -m "$1")
 build=$(realpath -m "${BUILD:-build}")
 version=$(cat "$build/windows-x86/version.txt")
