@@ -1,8 +1,9 @@
 // What the module needs from the operating system, as free functions: its
 // own path, an existence test, the profile-file read and create, and the
 // thread-attach hook. One source file per OS implements them (the build picks
-// it): the Windows half calls kernel32 in UTF-16 (and ntdll for one link made
-// by handle), the POSIX half reads with the profile library (profile/); both
+// it): the Windows half calls kernel32 in UTF-16 (and ntdll for two things
+// kernel32 lacks: a link made by handle, and the whole name of a file held
+// open), the POSIX half reads with the profile library (profile/); both
 // write new files with that library and name and tell their siblings alike
 // (siblings.h). Nothing here knows the module's settings or channels. Paths
 // are UTF-8 on every system (WTF-8 on Windows, so that any name Windows can

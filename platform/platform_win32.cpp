@@ -254,14 +254,19 @@ constexpr auto kNameTaken = static_cast<NTSTATUS>(0xC0000035);
 // STATUS_NOT_SUPPORTED: no link can be made here.
 constexpr auto kNoLink = static_cast<NTSTATUS>(0xC00000BB);
 
-// Gives the file held through `file` a second name, by its handle. Kernel32
-// has no function for that, so ntdll's is asked for (ntdll is in every
-// process, and the module imports nothing beyond kernel32).
+// A function of ntdll, which is in every process: the module imports nothing
+// beyond kernel32, and kernel32 has no function for what these do.
+template <typename Function>
+Function FromNtdll(const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
+}
+
+// Gives the file held through `file` a second name, by its handle.
 NTSTATUS Link(HANDLE file, std::vector<unsigned char>& record) {
   using SetInformation =
       NTSTATUS(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, FILE_INFORMATION_CLASS);
-  static const auto set = reinterpret_cast<SetInformation>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetInformationFile")));
+  static const auto set = FromNtdll<SetInformation>("NtSetInformationFile");
   if (set == nullptr) return kNoLink;  // never: ntdll has had it always
   IO_STATUS_BLOCK status{};
   return set(file, &status, record.data(), static_cast<ULONG>(record.size()), FileLinkInformation);
@@ -280,11 +285,25 @@ bool RemoveOnClose(HANDLE file) {
   return SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove) != FALSE;
 }
 
-// The name the system gives a file held open, as a literal one.
-std::optional<Wide> FinalName(HANDLE file) {
-  return Filled([&](wchar_t* buffer, DWORD size) {
-    return GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  });
+// The name the system gives a file or folder held open, in its own form
+// ("\Device\…" on Windows; "\??\Z:\…" under Wine, where it is the name
+// the file is reached by once every link is followed), at any length: `room`
+// is a buffer for the longest name a counted string holds, made by the
+// first call. (GetFinalPathNameByHandleW gives the same under Wine only for
+// names shorter than 260 characters.)
+std::optional<Wide> ObjectName(HANDLE file, std::vector<unsigned char>& room) {
+  using QueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+  static const auto query = FromNtdll<QueryObject>("NtQueryObject");
+  if (query == nullptr) return std::nullopt;  // never: ntdll has had it always
+  room.resize(sizeof(OBJECT_NAME_INFORMATION) + 0x10000);
+  ULONG got = 0;
+  if (!NT_SUCCESS(
+          query(file, ObjectNameInformation, room.data(), static_cast<ULONG>(room.size()), &got))) {
+    return std::nullopt;
+  }
+  const UNICODE_STRING& name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(room.data())->Name;
+  if (name.Buffer == nullptr || name.Length == 0) return std::nullopt;
+  return Wide(name.Buffer, name.Length / sizeof(wchar_t));
 }
 
 bool SameName(const Wide& one, const Wide& other) {
@@ -299,27 +318,29 @@ struct Siblings {
   std::u16string prefix;                   // platform/siblings.h
   std::span<const ProfileString> entries;  // what the file is created with
   std::string bytes;                       // room for the most a sibling may hold, and one more
-  std::optional<Wide> finalFolder;         // the folder's own name, once asked
+  std::optional<Wide> folderName;          // the folder's own name (ObjectName), once asked
+  std::vector<unsigned char> nameRoom;     // ObjectName's buffer
 };
 
 Siblings SiblingsOf(const Wide& literal, std::span<const ProfileString> entries) {
-  return {FolderOf(literal), platform::SiblingPrefix(Units(BareName(literal))), entries,
-          std::string(platform::LargestSibling(entries) + 1, '\0'), std::nullopt};
+  return {FolderOf(literal), platform::SiblingPrefix(Units(BareName(literal))),
+          entries,           std::string(platform::LargestSibling(entries) + 1, '\0'),
+          std::nullopt,      {}};
 }
 
 // Whether the file held through `file` is the entry `name` of the siblings'
 // folder itself, by the name the system gives it: Wine follows a Unix
 // symbolic link even when told not to, so a link's file has another name.
 bool IsEntryOf(Siblings& s, HANDLE file, const Wide& name) {
-  if (!s.finalFolder) {
+  if (!s.folderName) {
     const Handle folder = OpenFolder(s.folder);
-    s.finalFolder = folder.ok() ? FinalName(folder.get()) : std::nullopt;
-    if (!s.finalFolder) s.finalFolder = Wide();  // asked once: nothing matches it
+    s.folderName = folder.ok() ? ObjectName(folder.get(), s.nameRoom) : std::nullopt;
+    if (!s.folderName) s.folderName = Wide();  // asked once: nothing matches it
   }
-  const std::optional<Wide> finalName = FinalName(file);
-  if (s.finalFolder->empty() || !finalName) return false;
-  const Wide& folder = *s.finalFolder;
-  return SameName(*finalName, folder.back() == L'\\' ? folder + name : folder + L"\\" + name);
+  const std::optional<Wide> fileName = ObjectName(file, s.nameRoom);
+  if (s.folderName->empty() || !fileName) return false;
+  const Wide& folder = *s.folderName;
+  return SameName(*fileName, folder.back() == L'\\' ? folder + name : folder + L"\\" + name);
 }
 
 // Removes the sibling `name` when it is what a creation left: a regular file
