@@ -191,6 +191,7 @@ TEST(Leftovers, OnlyWhatAKilledCreationOfThisFileLeftIsRemoved) {
       {"2024-01-15", Kind::File, whole, false},
       {"20240115-1", Kind::File, whole, false},
       {"999999--", Kind::File, whole, false},
+      {"2023-12-31", Kind::File, whole, false},
       {dead + "-10.bak", Kind::File, part, false},
   };
   const ModuleEntries entries;
@@ -247,6 +248,39 @@ TEST(Leftovers, OnlyWhatAKilledCreationOfThisFileLeftIsRemoved) {
       EXPECT_EQ(Listing(dir.path), expected) << file << (fileThere ? ", there" : ", created");
       if (lock) close(*lock);
     }
+  }
+}
+
+// Loading the module itself removes what a killed creation of its file
+// left, and keeps an author's copies whose names only look like siblings',
+// with or without the file: the load's own clean-up and its creation's.
+TEST(Leftovers, ALoadKeepsAnAuthorsCopies) {
+  const std::string dead = std::to_string(GoneProcess());
+  const std::string whole = kDefaultFile;
+  for (const bool fileThere : {true, false}) {
+    TempDir dir;
+    const fs::path module = dir.path / "Marovane.so";
+    fs::copy_file(MAROVANE_MODULE_PATH, module);
+    for (const char* kept : {".Marovane.ini.2024-01-15", ".Marovane.ini.20240115-1",
+                             ".Marovane.ini.999999--", ".Marovane.ini.2023-12-31"}) {
+      WriteFile(dir.path / kept, whole);
+    }
+    const std::string settings = dir.path / "Marovane.ini";
+    if (fileThere) WriteFile(settings, "[NotchValue]\r\nPowerIndex=5\r\n");
+    // Everything but the module, which is no text.
+    auto listing = [&] {
+      std::map<std::string, std::string> out = Listing(dir.path);
+      out.erase("Marovane.so");
+      return out;
+    };
+    std::map<std::string, std::string> expected = listing();
+    expected["Marovane.ini"] = "file 1: " + (fileThere ? ReadFile(settings) : whole);
+    WriteFile(dir.path / (".Marovane.ini." + dead + "-0"), whole.substr(0, 40));
+    WriteFile(dir.path / (".Marovane.ini." + dead + "-1"), whole);
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    dlclose(handle);
+    EXPECT_EQ(listing(), expected) << (fileThere ? "there" : "created");
   }
 }
 
