@@ -254,7 +254,10 @@ std::vector<std::wstring> SiblingsOf(const std::wstring& folder, const std::wstr
 
 // Saves the author's file `delay` microseconds after the load started, or
 // after a sibling of the settings file was seen to hold the whole new file,
-// or after the file was seen (within 20 ms of the start; else after that).
+// or after the file was seen. Either is looked for until 5 s after the start
+// (a load under Wine may take tens of milliseconds before it creates
+// anything); a sibling only until the file is there, as it may live too
+// briefly to be seen: the save is then timed from the file.
 DWORD WINAPI Save(LPVOID argument) {
   auto& round = *static_cast<SaveRound*>(argument);
   const std::wstring name = round.settings.substr(round.settings.rfind(L'\\') + 1);
@@ -265,10 +268,14 @@ DWORD WINAPI Save(LPVOID argument) {
     return (now.QuadPart - from.QuadPart) * 1000000 / frequency.QuadPart;
   };
   LARGE_INTEGER from = round.start;
-  while (round.after != 'l' && !round.seen && since(round.start) < 20000) {
+  while (round.after != 'l' && !round.seen && since(round.start) < 5000000) {
     if (round.after == 'f') {
       round.seen = GetFileAttributesW(round.settings.c_str()) != INVALID_FILE_ATTRIBUTES;
     } else {
+      if (GetFileAttributesW(round.settings.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        QueryPerformanceCounter(&from);
+        break;
+      }
       for (const std::wstring& sibling : SiblingsOf(round.folder, name)) {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW((round.folder + L"\\" + sibling).c_str(), GetFileExInfoStandard,
