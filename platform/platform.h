@@ -34,8 +34,8 @@ using profile::ProfileString;
 // the path without blocking and checks what it opened). The Windows half asks
 // the system's profile functions once per entry, through a form of the path
 // that names this very file (platform_win32.cpp); where no form they take
-// does, it reads the file once through a handle with this folder's reader,
-// cutting each value where they would. May allocate.
+// does, it reads the file once through a handle with the profile library's
+// reader, cutting each value where they would. May allocate.
 void ProfileReadInts(const char* path, std::span<ProfileInt> entries) noexcept;
 
 // Creates a profile file at `path` whose keys hold the entries' texts, in
@@ -64,9 +64,11 @@ bool ProfileCreate(const char* path, std::span<const ProfileString> entries) noe
 // refusing deletion is open on it, as its creator's is), and that holds a
 // leading part of a new file. Only the sibling's own name goes, and `path`
 // itself is never touched. Each sibling is held only while it is looked at,
-// sharing read and write; on Windows one that someone else holds meanwhile is
-// looked at again a few milliseconds later, and then left to a later load.
-// May allocate.
+// and so that no reader or writer is kept out (on Windows sharing read and
+// write, on POSIX read-only under a shared lock); on Windows one that
+// someone else holds meanwhile is looked at again a few milliseconds later,
+// and then left to a later load, as on POSIX is one whose process id a
+// running process has. May allocate.
 void RemoveLeftovers(const char* path, std::span<const ProfileString> entries) noexcept;
 
 // True when a file or directory of that name exists (on Windows also when

@@ -1,6 +1,10 @@
-// POSIX half: profile files through this folder's own reader and writer,
-// existence as any directory entry (a dangling symbolic link included), the
-// module path from dladdr, and thread attach as a thread's first call.
+// POSIX half: profile files through the profile library's reader and writer
+// (profile/), existence as any directory entry (a dangling symbolic link
+// included), the module path from dladdr, and thread attach as a thread's
+// first call. A sibling (siblings.h) is made with O_EXCL and held under an
+// exclusive flock until its name is gone; a clean-up takes only a regular
+// file named as a sibling whose process has ended, that no flock holds and
+// that holds what a creation writes.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -130,9 +134,9 @@ bool Runs(uint32_t pid) {
 
 // Removes the sibling `name` in the folder `dir` when it is what a creation
 // left: a regular file its owner may write (never a link, a folder, a FIFO or
-// a device, never followed), that no process holds locked, and that holds a
-// leading part of a new file (its creator was checked gone). Only that one
-// name goes, and only while it still names the file looked at.
+// a device, never followed), that no process holds under a flock, and that
+// holds a leading part of a new file (its creator was checked gone). Only
+// that one name goes, and only while it still names the file looked at.
 void RemoveIfLeftover(int dir, const char* name, std::span<const ProfileString> entries,
                       size_t largest) {
   struct stat seen {};
