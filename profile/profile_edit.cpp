@@ -38,7 +38,7 @@ void WriteNumbers(ProfileText& text, std::span<const ProfileInt> entries) {
   };
   std::vector<Edit> edits;
   std::vector<std::string> numbers(entries.size());
-  std::vector<ProfileString> elsewhere;  // keys of sections the text lacks
+  std::vector<size_t> elsewhere;  // entries of sections the text lacks
   for (size_t i = 0; i < entries.size(); ++i) {
     const ProfileInt& e = entries[i];
     const bool again =
@@ -84,7 +84,7 @@ void WriteNumbers(ProfileText& text, std::span<const ProfileInt> entries) {
       added += digits;
       edits.push_back(Edit{at, at, true, std::move(added)});
     } else {
-      elsewhere.push_back(ProfileString{e.section, e.key, numbers[i].c_str()});
+      elsewhere.push_back(i);
     }
   }
   // Keys added at one place keep the entries' order.
@@ -100,8 +100,34 @@ void WriteNumbers(ProfileText& text, std::span<const ProfileInt> entries) {
     copied = edit.to;
   }
   out.append(u, copied);
+  // Sections the text lacks go at its end, in the order the entries first
+  // name them, each with its keys in the entries' order: written as the
+  // lines added above are, with the text's own line end and the keys as the
+  // author would type them, so that an LF file stays LF.
+  if (!elsewhere.empty()) {
+    const std::u16string end = LineEndAt(u, u.size(), text.bodyStart);
+    if (out.size() > text.bodyStart && !IsLineEnd(out.back())) out += end;
+    std::vector<bool> written(entries.size());
+    for (const size_t first : elsewhere) {
+      if (written[first]) continue;
+      const std::string_view section = Trim(std::string_view(entries[first].section));
+      out += u'[';
+      AppendWidened(out, section);
+      out += u']';
+      out += end;
+      for (const size_t i : elsewhere) {
+        if (written[i] || !SameAsciiName(Trim(std::string_view(entries[i].section)), section)) {
+          continue;
+        }
+        written[i] = true;
+        AppendWidened(out, Trim(std::string_view(entries[i].key)));
+        out += u'=';
+        AppendWidened(out, numbers[i]);
+        out += end;
+      }
+    }
+  }
   text.units = std::move(out);
-  if (!elsewhere.empty()) WriteStrings(text, elsewhere);
 }
 
 }  // namespace profile

@@ -3,8 +3,9 @@
 // takes are replaced, so that a note after a value ("Delay=250 ; ms") and the
 // spacing around it stay; a key its section lacks goes after the section's
 // last line that is not a comment, so that a comment introducing the next
-// section stays with it; a missing section goes at the end, as the profile
-// functions put it. Every other byte stays as it was.
+// section stays with it; a missing section goes at the end. Added lines take
+// the file's own line end and the keys as an author types them, unpadded.
+// Every other byte stays as it was.
 //
 // For the tools that save an author's file (the preview page). Pure, the
 // same on every system; allocates.
