@@ -80,9 +80,13 @@ const typed =
   await phone.context().close();
 
   // Save clicked: the file the page writes, its name and bytes.
+  // Each download in a folder of its own: the table's sizes run side by side.
+  let downloads = 0;
   const saveBytes = async (on) => {
     const [download] = await Promise.all([on.waitForEvent('download'), on.click('#save')]);
-    const saved = path.join(work, download.suggestedFilename());
+    const folder = path.join(work, `download${++downloads}`);
+    fs.mkdirSync(folder);
+    const saved = path.join(folder, download.suggestedFilename());
     await download.saveAs(saved);
     return {
       name: download.suggestedFilename(),
@@ -623,9 +627,11 @@ const typed =
         .map((t) => t.textContent);
   });
   const phoneSize = {width: 390, height: 844}, desktopSize = {width: 1440, height: 900};
-  for (const [size, viewport, language] of [
-           ['phone', phoneSize, 'en'], ['desktop', desktopSize, 'en'],
-           ['phone in Japanese', phoneSize, 'ja']]) {
+  // The three runs of the table side by side, each case in a fresh page.
+  await Promise.all([
+    ['phone', phoneSize, 'en'], ['desktop', desktopSize, 'en'],
+    ['phone in Japanese', phoneSize, 'ja']
+  ].map(async ([size, viewport, language]) => {
     for (const c of cases) {
       const at = await open(viewport, language === 'ja' ? jaBrowser : browser);
       const what = `${size}, ${c.name}`;
@@ -692,7 +698,7 @@ const typed =
       }
       await at.context().close();
     }
-  }
+  }));
 
   if (screenshot) {
     const fresh = await open({width: 1280, height: 800});
