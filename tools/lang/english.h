@@ -771,10 +771,14 @@ inline constexpr Entry kEnglish[] = {
     {"page.save_new", "Save a new Marovane.ini"},
     {"page.save_file", "Save {file} with your changes"},
     {"page.saves_new",
-     "Save writes a new Marovane.ini with these values, as the module creates one."},
+     "Save downloads a new Marovane.ini with these values, as the module creates one. Your "
+     "browser puts it in its downloads folder: move it beside Marovane.dll, in place of any "
+     "Marovane.ini there."},
     {"page.saves_file",
-     "Save writes your file back with only the numbers you changed: the notes after them, "
-     "comments, other lines, order, line ends and encoding stay as they are."},
+     "Save downloads your file with only the numbers you changed: the notes after them, "
+     "comments, other lines, order, line ends and encoding stay as they are. Your browser puts "
+     "it in its downloads folder (renamed, if a file of that name is there): move it back beside "
+     "the module's DLL, under its old name, in place of the old file."},
     // {file}: a file's name, in bold.
     {"page.showing_example",
      "Showing the worked example {file}: the power and brake notch indicators. Drop your own "

@@ -94,15 +94,18 @@ const typed =
       bytes: fs.readFileSync(saved, 'latin1')
     };
   };
-  // A file dropped on the page, as from a file manager: [name, text], or
-  // [name, size] for that many bytes of one line the module ignores.
+  // A file dropped on the page, as from a file manager: [name, text],
+  // [name, bytes] for a Buffer's bytes, or [name, size] for that many bytes
+  // of one line the module ignores.
   const drop = async (on, [name, content]) => {
     const transfer = await on.evaluateHandle(([n, c]) => {
       const data = new DataTransfer();
-      const bytes = typeof c === 'number' ? new Uint8Array(c).fill(0x3B) : c;
+      const bytes = typeof c === 'number' ? new Uint8Array(c).fill(0x3B) :
+          Array.isArray(c)                ? new Uint8Array(c) :
+                                            c;
       data.items.add(new File([bytes], n, {type: 'text/plain'}));
       return data;
-    }, [name, content]);
+    }, [name, Buffer.isBuffer(content) ? [...content] : content]);
     await on.dispatchEvent('#drop', 'drop', {dataTransfer: transfer});
   };
 
@@ -404,6 +407,13 @@ const typed =
       '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\n';
   const keeps = '[FirstPanelValue]\r\nInputIndex=1\r\nOutputIndex=101\r\nSaveDataNumber=4\r\n' +
       '[SecondPanelValue]\r\nInputIndex=1\r\nOutputIndex=102\r\nSaveDataNumber=5\r\n';
+  // Notes after values of every kind an author writes, in an LF file.
+  const notes = '[NotchValue]\nPowerIndex = 51 # power lamp\nDelay\t=\t250\t; ms\n' +
+      'Interval=100// every 100 ms\n';
+  const utf16 = (text) => Buffer.from('\ufeff' + text, 'utf16le');
+  const jaNotes = '[NotchValue]\r\nPowerIndex=51 ; \u529b\u884c\u30e9\u30f3\u30d7\r\n';
+  const bom = Buffer.from('\ufeff[NotchValue]\r\nPowerIndex=51 ; \u30e1\u30e2\r\n');
+  const lfOnly = '[NotchValue]\nPowerIndex=51 ; lamp\n';
   const mebibyte = (() => {
     const head = '[NotchValue]\r\nPowerIndex=51\r\nDelay=250\r\n';
     return head + ';'.repeat(1048576 - head.length);
@@ -585,6 +595,51 @@ const typed =
       },
       shows: [['#row4', '300'], ['#words', 'slot 51: 0.3']],
       inView: '#picture g.panel rect'
+    },
+    {
+      name: 'notes after values with #, a tab and //, in an LF file, changed',
+      file: ['notes.ini', notes],
+      act: async (tab) => {
+        await tab.fill('#row0', '61');
+        await tab.fill('#row4', '260');
+        await tab.fill('#row5', '120');
+      },
+      shows: [['#saves', 'Save downloads your file'], ['#saves', 'beside the module\'s DLL']],
+      ja: [['#saves', 'ダウンロードします'], ['#saves', 'DLL と同じフォルダー']],
+      saved: '[NotchValue]\nPowerIndex = 61 # power lamp\nDelay\t=\t260\t; ms\n' +
+          'Interval=120// every 100 ms\n'
+    },
+    {
+      name: 'a UTF-16 file with Japanese notes stays UTF-16, its mark and notes kept',
+      file: ['utf16.ini', utf16(jaNotes)],
+      act: (tab) => tab.fill('#row0', '61'),
+      shows: [['#words', 'slot 61']],
+      saved: utf16(jaNotes.replace('=51', '=61')).toString('latin1')
+    },
+    {
+      name: 'a UTF-8 file keeps its byte-order mark',
+      file: ['bom.ini', bom],
+      act: (tab) => tab.fill('#row0', '61'),
+      saved: bom.toString('latin1').replace('=51', '=61')
+    },
+    {
+      name: 'a missing section goes at the end with the file\'s LF and unpadded keys',
+      file: ['lf.ini', lfOnly],
+      act: async (tab) => {
+        await tab.fill('#row6', '1');
+        await tab.fill('#row7', '101');
+      },
+      saved: lfOnly + '[FirstPanelValue]\nInputIndex=1\nOutputIndex=101\n'
+    },
+    {
+      name: 'the defaults: Save downloads a new file, and says where to put it',
+      file: ['author.ini', cab],
+      act: (tab) => tab.click('#defaults'),
+      shows: [
+        ['#saves', 'Save downloads a new Marovane.ini'], ['#saves', 'beside Marovane.dll'],
+        ['!#file', 'author.ini']
+      ],
+      ja: [['#saves', 'ダウンロードします'], ['#saves', 'Marovane.dll と同じフォルダー']],
     },
   ];
 
