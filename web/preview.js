@@ -613,7 +613,10 @@ class Page {
       if (e.target.id === 'dismiss') this.notice();
     });
     $('file').addEventListener('change', (e) => {
-      if (e.target.files[0]) this.load(e.target.files[0]);
+      if (e.target.files[0])
+        this.load(e.target.files[0]);
+      else
+        this.showChosen();  // chosen nothing: still the file shown
     });
     const drop = $('drop');
     drop.addEventListener('dragover', (e) => {
@@ -632,8 +635,9 @@ class Page {
       this.notice();
       this.guard(() => this.bridge.forgetFile());
       this.file = this.source = null;
-      $('file').value = '';
+      this.chosen = (this.chosen || 0) + 1;  // a file still being handed over is dropped
       this.example = false;
+      this.showChosen();
       this.showValues();
       this.showFileFindings();
       this.redraw();
@@ -687,17 +691,56 @@ class Page {
   }
 
   // An author's file, read by the module's own reader over the defaults;
-  // one the page does not read is refused at the top, and the page goes on
-  // showing what it showed.
+  // one the page does not read, or the browser cannot hand over, is refused
+  // at the top, and the page goes on showing what it showed. Only the last
+  // file chosen is read: one chosen before it and still being handed over
+  // is dropped.
   async load(file) {
     this.notice();
-    // The chooser names no other file than the one shown.
-    if ($('file').files[0] !== file) $('file').value = '';
+    const chosen = this.chosen = (this.chosen || 0) + 1;
     if (file.size > this.bridge.largestFile) {
       this.refuse(file.name, file.size);
       return;
     }
-    this.loadBytes(file.name, new Uint8Array(await file.arrayBuffer()), false);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (e) {
+      if (chosen === this.chosen) this.unreadable(file.name, e);
+      return;
+    }
+    if (chosen === this.chosen) this.loadBytes(file.name, bytes, false, file);
+  }
+
+  // The file chooser names the file shown, whether it was chosen there or
+  // dropped, and no other: none for the example or the defaults.
+  showChosen() {
+    const input = $('file'), file = this.file && this.file.blob;
+    if (input.files.length === 1 && input.files[0] === file) return;
+    input.value = '';
+    if (!file) return;
+    try {
+      const chosen = new DataTransfer();
+      chosen.items.add(file);
+      input.files = chosen.files;
+    } catch (e) {
+      // A browser that cannot set a chooser's files leaves it empty.
+    }
+  }
+
+  // A file the browser could not hand over: moved, deleted or changed since
+  // it was chosen, say.
+  unreadable(name, e) {
+    const shown = {example: this.example, file: this.file};
+    const why = e && e.name === 'NotFoundError' ? () => this.say('page.read_why.gone') :
+        e && e.name === 'NotReadableError'      ? () => this.say('page.read_why.changed') :
+                                                  () => String((e && e.message) || e);
+    this.notice(() => escape(this.say('page.cannot_read', {
+                  file: name,
+                  why: why(),
+                  showing: this.shownName(shown),
+                })));
+    this.showChosen();
   }
 
   // What the page shows, by name: the file, the worked example or the
@@ -716,22 +759,24 @@ class Page {
                   limit: this.bytes(this.bridge.largestFile),
                   showing: this.shownName(shown),
                 })));
-    $('file').value = '';  // the chooser names no file the page did not read
+    this.showChosen();
   }
 
   // The worked example is read as a file, then kept as values only: Save
-  // writes a new file from them, as for the defaults.
-  loadBytes(name, bytes, example) {
+  // writes a new file from them, as for the defaults. `blob`: the file as
+  // the browser handed it, for the chooser to name.
+  loadBytes(name, bytes, example, blob = null) {
     const read = this.guard(() => this.bridge.readFile(name, bytes));
     if (read === false) {
       this.refuse(name, bytes.length);
       return;
     }
     if (read === undefined) return;
-    this.source = {name, bytes};
+    this.source = {name, bytes, blob};
     this.file = example ? null : this.source;
     this.example = example;
     if (example) this.guard(() => this.bridge.detachFile());
+    this.showChosen();
     this.showValues();
     this.showFileFindings();
     this.redraw();

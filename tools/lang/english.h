@@ -808,6 +808,13 @@ inline constexpr Entry kEnglish[] = {
     {"page.save_too_large",
      "{file} was not saved: with your changes it would be {size}, more than the {limit} the "
      "page reads back. Remove lines the module does not read, then save again."},
+    // A file chosen that the browser cannot hand over; {why}: one of
+    // page.read_why.*, or the browser's own words.
+    {"page.cannot_read",
+     "{file} cannot be read ({why}): nothing was read. Still showing {showing}; choose the file "
+     "again to read it."},
+    {"page.read_why.gone", "it is no longer where it was chosen"},
+    {"page.read_why.changed", "it changed, or may no longer be read, since it was chosen"},
     {"page.module_stopped",
      "The module stopped ({why}); it is being started again with your values."},
     {"page.module_restarted", "The module was started again with your values."},

@@ -780,6 +780,11 @@ inline constexpr Entry kJapanese[] = {
      "{file} を保存しませんでした。変更を加えると {size}になり、このページで読み直せる "
      "{limit}を超えてしまいます。モジュールが読まない行を消してから、もう一度保存してくだ"
      "さい。"},
+    {"page.cannot_read",
+     "{file} を読み込めません（{why}）。何も読み込んでいません。表示は「{showing}」のままです。"
+     "読み込むには、もう一度ファイルを選んでください。"},
+    {"page.read_why.gone", "選んだ場所にもうありません"},
+    {"page.read_why.changed", "選んだ後に変更されたか、読み取りが許されなくなりました"},
     {"page.module_stopped", "モジュールが止まりました（{why}）。今の値で起動し直しています。"},
     {"page.module_restarted", "今の値でモジュールを起動し直しました。"},
     {"page.cannot_restart",

@@ -108,6 +108,32 @@ const typed =
     }, [name, Buffer.isBuffer(content) ? [...content] : content]);
     await on.dispatchEvent('#drop', 'drop', {dataTransfer: transfer});
   };
+  // Files dropped one after another in the page, each a File made there
+  // ({name, text}): `slow` ms to hand over its bytes, or `fails` with that
+  // DOMException, as a file deleted or changed since it was chosen.
+  const dropInPage = (on, files) => on.evaluate(async (files) => {
+    for (const {name, text, slow, fails} of files) {
+      const file = new File([text || ''], name);
+      const read = file.arrayBuffer.bind(file);
+      if (slow)
+        file.arrayBuffer = () => new Promise((done) => setTimeout(() => done(read()), slow));
+      if (fails) file.arrayBuffer = () => Promise.reject(new DOMException('', fails));
+      const data = new DataTransfer();
+      data.items.add(file);
+      document.getElementById('drop').dispatchEvent(
+          new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    }
+    await new Promise(
+        (done) => setTimeout(done, 2 * Math.max(0, ...files.map((f) => f.slow || 0))));
+  }, files);
+  // A file of this size on disk, for the file chooser, made here once: one
+  // line the module ignores. (Made again while a page reads it, it would
+  // read as changed since it was chosen.)
+  const bigFile = (name, size) => {
+    const file = path.join(work, name);
+    if (!fs.existsSync(file)) fs.writeFileSync(file, Buffer.alloc(size, ';'));
+    return file;
+  };
 
   const tab = await open({width: 1400, height: 1000});
   const shownPaths = () =>
@@ -549,12 +575,10 @@ const typed =
               '1,048,576 バイト（1 MiB）までです'
         ],
         ['#status', '何も読み込んでいません。表示は「author.ini」のままです。'],
-        ['#source', 'author.ini を表示しています'], ['#file', '']
+        ['#source', 'author.ini を表示しています'], ['#file', 'author.ini'], ['!#file', 'big20']
       ],
       file: ['author.ini', cab],
-      act: (tab) => tab.setInputFiles(
-          '#file',
-          {name: 'big20.ini', mimeType: 'text/plain', buffer: Buffer.alloc(20 * 1048576, ';')}),
+      act: (tab) => tab.setInputFiles('#file', bigFile('big20.ini', 20 * 1048576)),
       shows: [
         [
           '#status',
@@ -562,7 +586,8 @@ const typed =
               '1,048,576 bytes (1 MiB)'
         ],
         ['#status', 'nothing was read. Still showing author.ini.'],
-        ['#source', 'Showing author.ini'], ['#file', '']
+        ['#source', 'Showing author.ini'], ['#picture svg text', 'author.ini'],
+        ['#file', 'author.ini'], ['!#file', 'big20']
       ],
       inView: '#notice',
       saved: cab
@@ -640,6 +665,44 @@ const typed =
         ['!#file', 'author.ini']
       ],
       ja: [['#saves', 'ダウンロードします'], ['#saves', 'Marovane.dll と同じフォルダー']],
+    },
+    {
+      name: 'two files dropped one after the other, the first slow: the last is shown',
+      ja: [['#source', 'second.ini を表示しています'], ['#row0', '22'], ['#file', 'second.ini']],
+      file: ['author.ini', cab],
+      act: (tab) => dropInPage(
+          tab,
+          [
+            {name: 'first.ini', text: '[NotchValue]\r\nPowerIndex=11\r\n', slow: 400},
+            {name: 'second.ini', text: '[NotchValue]\r\nPowerIndex=22\r\n'}
+          ]),
+      shows: [
+        ['#source', 'Showing second.ini'], ['#row0', '22'], ['#picture svg text', 'second.ini'],
+        ['#file', 'second.ini'], ['!#file', 'first']
+      ],
+    },
+    {
+      name: 'a file gone since it was chosen is said at the top, the file shown kept',
+      ja: [
+        [
+          '#notice',
+          'gone.ini を読み込めません（選んだ場所にもうありません）。何も読み込んでいません。' +
+              '表示は「author.ini」のままです。'
+        ],
+        ['#source', 'author.ini を表示しています']
+      ],
+      file: ['author.ini', cab],
+      act: (tab) => dropInPage(tab, [{name: 'gone.ini', fails: 'NotFoundError'}]),
+      shows: [
+        [
+          '#notice',
+          'gone.ini cannot be read (it is no longer where it was chosen): nothing was read. ' +
+              'Still showing author.ini'
+        ],
+        ['#source', 'Showing author.ini'], ['#file', 'author.ini']
+      ],
+      inView: '#notice',
+      saved: cab
     },
   ];
 
