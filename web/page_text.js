@@ -35,6 +35,8 @@ const PAGE_MESSAGES = {
   'page.changed_heading.other': ['name', 'count'],
   'page.bytes': ['count'],
   'page.bytes_mib': ['count', 'mib'],
+  'page.bytes_over_mib': ['count', 'mib'],
+  'page.bytes_under_mib': ['count', 'mib'],
   'page.too_large': ['file', 'size', 'limit', 'showing'],
   'page.save_too_large': ['file', 'size', 'limit'],
   'page.cannot_read': ['file', 'why', 'showing'],

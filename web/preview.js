@@ -181,12 +181,17 @@ class Page {
         (then, first) => (then ? this.say('check.join.then', {first, then}) : first), '');
   }
 
-  // A size in bytes as an author reads it, exactly: "1,048,576 bytes (1 MiB)".
+  // A size in bytes as an author reads it, exactly: "1,048,576 bytes (1 MiB)";
+  // one byte more is "just over 1 MiB", never "1 MiB", the limit's words.
   bytes(n) {
-    const mib = n / 1048576;
-    return mib >= 0.1 ?
-        this.say('page.bytes_mib', {count: grouped(n), mib: String(+mib.toFixed(1))}) :
-        this.say('page.bytes', {count: grouped(n)});
+    const count = grouped(n);
+    const mib = +(n / 1048576).toFixed(1);
+    if (mib < 0.1) return this.say('page.bytes', {count});
+    const whole = Number.isInteger(mib) && mib * 1048576 !== n;
+    const name = !whole   ? 'page.bytes_mib' :
+        n > mib * 1048576 ? 'page.bytes_over_mib' :
+                            'page.bytes_under_mib';
+    return this.say(name, {count, mib: String(mib)});
   }
 
   // The page's own words into its HTML under `root`: data-text gives an

@@ -798,10 +798,14 @@ inline constexpr Entry kEnglish[] = {
     {"page.changed_heading.one", "{name}, with 1 change"},
     {"page.changed_heading.other", "{name}, with {count} changes"},
     // Refusals and failures, at the top of the picture. {size}, {limit}:
-    // page.bytes or page.bytes_mib (in Japanese, words beside which a
-    // particle takes no space).
+    // page.bytes, page.bytes_mib or one of the two after it (in Japanese,
+    // words beside which a particle takes no space).
     {"page.bytes", "{count} bytes"},
     {"page.bytes_mib", "{count} bytes ({mib} MiB)"},
+    // A size that rounds to a whole MiB without being one, never said as
+    // the whole MiB (beside the limit, it would read as the limit).
+    {"page.bytes_over_mib", "{count} bytes (just over {mib} MiB)"},
+    {"page.bytes_under_mib", "{count} bytes (just under {mib} MiB)"},
     {"page.too_large",
      "{file} is {size}, and the page reads settings files of up to {limit} (a settings file is "
      "a few hundred bytes): nothing was read. Still showing {showing}."},

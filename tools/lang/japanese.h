@@ -772,6 +772,8 @@ inline constexpr Entry kJapanese[] = {
     {"page.changed_heading.other", "{name}（変更 {count} 件）"},
     {"page.bytes", "{count} バイト"},
     {"page.bytes_mib", "{count} バイト（{mib} MiB）"},
+    {"page.bytes_over_mib", "{count} バイト（{mib} MiB 強）"},
+    {"page.bytes_under_mib", "{count} バイト（{mib} MiB 弱）"},
     {"page.too_large",
      "{file} は {size}あります。このページで読み込める設定ファイルは "
      "{limit}までです（設定ファイルは普通、数百バイトです）。何も読み込んでいません。表示は「{"

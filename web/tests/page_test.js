@@ -667,6 +667,14 @@ const typed =
       ja: [['#saves', 'ダウンロードします'], ['#saves', 'Marovane.dll と同じフォルダー']],
     },
     {
+      name: 'a file one byte over 1 MiB is refused, not said as the limit',
+      ja: [['#status', 'big.ini は 1,048,577 バイト（1 MiB 強）あります。']],
+      file: ['author.ini', cab],
+      act: (tab) => drop(tab, ['big.ini', 1048577]),
+      shows: [['#status', 'big.ini is 1,048,577 bytes (just over 1 MiB), and the page reads']],
+      inView: '#notice'
+    },
+    {
       name: 'two files dropped one after the other, the first slow: the last is shown',
       ja: [['#source', 'second.ini を表示しています'], ['#row0', '22'], ['#file', 'second.ini']],
       file: ['author.ini', cab],
@@ -805,8 +813,9 @@ const typed =
             !download &&
                 said.includes(
                     language === 'ja' ?
-                        'full.ini を保存しませんでした。変更を加えると 1,048,577 バイト' :
-                        'full.ini was not saved: with your changes it would be 1,048,577 bytes'),
+                        'full.ini を保存しませんでした。変更を加えると 1,048,577 バイト（1 MiB 強）' :
+                        'full.ini was not saved: with your changes it would be 1,048,577 bytes ' +
+                            '(just over 1 MiB), more than the 1,048,576 bytes (1 MiB)'),
             `${what}: Save writes nothing and says why (${said})`);
       } else if (c.saved) {
         const saved = await saveBytes(at);
