@@ -712,6 +712,12 @@ const typed =
       inView: '#notice',
       saved: cab
     },
+    {
+      name: 'a long file name wraps in its pane',
+      ja: [['#save', 'an_author_s_very_long_settings_file_name']],
+      file: ['an_author_s_very_long_settings_file_name_for_the_1000_series_express_v2.ini', cab],
+      shows: [['#save', 'an_author_s_very_long_settings_file_name']],
+    },
   ];
 
   // Per panel of the picture, by the slot it shows: the times (ms) of its
@@ -787,6 +793,18 @@ const typed =
                   p.legend ? ', with a legend' : ''}; it dips at ${d.join(' ') || 'no frame'}`);
         }
       }
+      // Nothing runs past the screen's right edge or widens the controls'
+      // pane, whatever the file's name.
+      const wide = await at.evaluate(() => {
+        const controls = document.getElementById('controls');
+        return [...document.querySelectorAll('body *')]
+            .filter((e) => e.getBoundingClientRect().right > innerWidth + 0.5)
+            .map((e) => `${e.tagName.toLowerCase()}#${e.id}`)
+            .concat(
+                controls.scrollWidth > controls.clientWidth ? ['#controls scrolls sideways'] : [])
+            .slice(0, 5);
+      });
+      check(wide.length === 0, `${what}: everything fits the screen's width (${wide.join(', ')})`);
       if (c.inView) {
         const box = await at.$eval(c.inView, (e) => {
           const r = e.getBoundingClientRect();
