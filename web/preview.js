@@ -492,9 +492,9 @@ class Page {
           `<div class="row"><label for="mode${k}" data-text="page.shape"></label>${mode}` +
           `<label for="count${k}" style="flex-basis:auto" data-text="page.step_count"></label>` +
           `<input type="text" inputmode="numeric" id="count${k}" style="width:50px" ` +
-          `data-step="1"></div>` + row('vfrom', 'page.value_from', 1) +
-          row('vto', 'page.value_to', 1) + row('tstart', 'page.time_from', 0.1, true) +
-          row('tend', 'page.time_to', 0.1, true);
+          `data-step="1"><span class="reads" id="count${k}s"></span></div>` +
+          row('vfrom', 'page.value_from', 1) + row('vto', 'page.value_to', 1) +
+          row('tstart', 'page.time_from', 0.1, true) + row('tend', 'page.time_to', 0.1, true);
       div.dataset.slot = slot;
       box.appendChild(div);
       $(`mode${k}`).value = s.mode;
@@ -528,7 +528,12 @@ class Page {
       const s = this.shapes.get(slot);
       s.mode = $(`mode${k}`).value;
       $(`count${k}`).disabled = s.mode === 'ramp';
-      s.count = Math.min(1000, Math.max(1, parseInt($(`count${k}`).value, 10) || 1));
+      const count = $(`count${k}`).value;
+      s.count = Math.min(1000, Math.max(1, parseInt(count, 10) || 1));
+      // Each box says what is made of its own text.
+      $(`count${k}s`).textContent = s.mode === 'steps' && String(s.count) !== count.trim() ?
+          this.say('page.shape_reads.other', {value: s.count}) :
+          '';
       for (const [key, id] of [['from', `vfrom${k}`], ['to', `vto${k}`]]) {
         const text = $(id).value, r = this.bridge.readValue(text);
         s[key] = r.value;
@@ -544,8 +549,8 @@ class Page {
       const start = seconds(`tstart${k}`), end = seconds(`tend${k}`);
       s.start = Math.round((Number.isNaN(start) ? 0 : start) * 1000);
       s.end = Math.max(s.start + 1, Math.round((Number.isNaN(end) ? 0 : end) * 1000));
-      $(`tend${k}s`).textContent =
-          Number.isNaN(start) || Number.isNaN(end) ? this.say('page.time_not_number') : '';
+      for (const [id, time] of [[`tstart${k}`, start], [`tend${k}`, end]])
+        $(id + 's').textContent = Number.isNaN(time) ? this.say('page.time_not_number') : '';
     });
   }
 

@@ -718,6 +718,20 @@ const typed =
       file: ['an_author_s_very_long_settings_file_name_for_the_1000_series_express_v2.ini', cab],
       shows: [['#save', 'an_author_s_very_long_settings_file_name']],
     },
+    {
+      name: 'a shape\'s start typed as no number: said beside the start, not the end',
+      ja: [['#tstart0s', '時刻が秒数になっていません'], ['!#tend0s', '秒数']],
+      file: ['relays.ini', relays],
+      act: async (tab) => {
+        await tab.fill('#tstart0', 'soon');
+        await tab.selectOption('#mode0', 'steps');
+        await tab.fill('#count0', 'four');
+      },
+      shows: [
+        ['#tstart0s', 'a time is not a number of seconds'], ['!#tend0s', 'number'],
+        ['#count0s', 'reads 1']
+      ],
+    },
   ];
 
   // Per panel of the picture, by the slot it shows: the times (ms) of its
