@@ -664,15 +664,19 @@ class Page {
     $('brake').value = notches.brake;
   }
 
-  // The window shown: [from, to] in seconds, the whole run when open.
+  // The window shown: [from, to] in seconds, the whole run when open; two
+  // times typed back to front bound it all the same.
   window() {
     const length = this.length();
-    const from = Number.parseFloat($('from').value), to = Number.parseFloat($('to').value);
+    let from = Number.parseFloat($('from').value), to = Number.parseFloat($('to').value);
+    if (from > to) [from, to] = [to, from];
     return [
       Number.isNaN(from) ? 0 : Math.max(0, from), Number.isNaN(to) ? length : Math.min(length, to)
     ];
   }
 
+  // The window centred on `middle`, `half` seconds either side (at least a
+  // quarter of a second), each end rounded to a round time.
   setWindow(middle, half) {
     const length = this.length();
     half = Math.min(length / 2, Math.max(0.25, half));
@@ -684,9 +688,17 @@ class Page {
     this.redraw();
   }
 
+  // Zooming in narrows the window, or leaves one already as narrow as it
+  // goes; it never widens it. Zooming out widens it.
   zoom(factor) {
     const [from, to] = this.window();
-    this.setWindow((from + to) / 2, ((to - from) * factor) / 2);
+    const middle = (from + to) / 2, half = ((to - from) * factor) / 2;
+    if (factor < 1) {
+      // The widest that setWindow may make it, its rounding included.
+      const low = Math.max(0.25, half), widest = 2 * low + (low >= 1 ? 0.1 : 0.01);
+      if (widest >= to - from) return;
+    }
+    this.setWindow(middle, half);
   }
 
   // A click on the picture: the window's middle moves to the time clicked.

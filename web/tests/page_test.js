@@ -444,6 +444,8 @@ const typed =
     const head = '[NotchValue]\r\nPowerIndex=51\r\nDelay=250\r\n';
     return head + ';'.repeat(1048576 - head.length);
   })();
+  // A case's `times`: the window the picture must draw, in seconds, from
+  // its first to its last.
   // A case's `marked`: per slot, 'dips' when its panel marks the step-backs,
   // exactly the frames where the run's trace shows the slot dip for one
   // frame, and its legend names the markers; 'none' when it marks nothing
@@ -732,6 +734,25 @@ const typed =
         ['#count0s', 'reads 1']
       ],
     },
+    {
+      name: 'a window typed back to front is drawn',
+      file: ['Cab.ini', cab],
+      act: async (tab) => {
+        await tab.fill('#from', '8');
+        await tab.fill('#to', '3');
+      },
+      times: [3, 8],
+    },
+    {
+      name: 'zooming in on a window as narrow as zooming makes it leaves it',
+      file: ['Cab.ini', cab],
+      act: async (tab) => {
+        await tab.fill('#from', '5');
+        await tab.fill('#to', '5.2');
+        await tab.click('#zoomin');
+      },
+      times: [5, 5.2],
+    },
   ];
 
   // Per panel of the picture, by the slot it shows: the times (ms) of its
@@ -806,6 +827,31 @@ const typed =
               `${what}: slot ${slot} is marked at ${p.times.join(' ') || 'no frame'}${
                   p.legend ? ', with a legend' : ''}; it dips at ${d.join(' ') || 'no frame'}`);
         }
+      }
+      if (c.times) {
+        // The times at the plot's two edges, from the first and last labels
+        // of its time axis.
+        const [first, last] = c.times;
+        const drawn = await at.evaluate(() => {
+          const g = document.querySelector('#picture g.panel');
+          if (!g) return null;
+          const rect = g.querySelector('rect[stroke=\'#999\']');
+          const labels = [...g.querySelectorAll('text.time')].map(
+              (t) => [Number(t.getAttribute('x')), parseFloat(t.textContent)]);
+          if (!rect || labels.length < 2) return null;
+          const [[xa, ta], [xb, tb]] = [labels[0], labels.at(-1)];
+          const time = (x) => ta + ((tb - ta) * (x - xa)) / (xb - xa);
+          const left = Number(rect.getAttribute('x'));
+          return {
+            from: time(left),
+            to: time(left + Number(rect.getAttribute('width'))),
+            lines: g.querySelectorAll('path.shown').length,
+          };
+        });
+        const near = (t, want) => Math.abs(t - want) <= 0.05 * (last - first) + 0.02;
+        check(
+            drawn && drawn.lines > 0 && near(drawn.from, first) && near(drawn.to, last),
+            `${what}: the window ${first}-${last} s is drawn (${JSON.stringify(drawn)})`);
       }
       // Nothing runs past the screen's right edge or widens the controls'
       // pane, whatever the file's name.
