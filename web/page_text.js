@@ -74,6 +74,8 @@ const PAGE_MESSAGES = {
   'page.notches_help': [],
   'page.step_unread': ['part'],
   'page.notch_beyond': ['notch'],
+  'page.more_problems.one': [],
+  'page.more_problems.other': ['count'],
   'page.no_relay': [],
   'page.input_slot': ['slot'],
   'page.input.one': ['input', 'channel'],

@@ -40,24 +40,39 @@ function hexBytes(hex) {
 // 1048576 -> "1,048,576", in every language.
 const grouped = (n) => Math.round(n).toLocaleString('en-US');
 
+// The problems of a list that are said; the others are counted.
+const PROBLEMS_SAID = 5;
+
 // "2=1 4.5=3" -> { steps: [[2000, 1], [4500, 3]] } in time order, with a
-// problem ([message name, values]) for each part that cannot be read.
+// problem ([message name, values]) for each of the first parts that cannot
+// be read, and how many more there are: a list pasted from elsewhere may
+// hold thousands.
 function parseSteps(text) {
   const steps = [], problems = [];
+  let more = 0;
+  const problem = (name, values) => {
+    if (problems.length < PROBLEMS_SAID)
+      problems.push([name, values]);
+    else
+      ++more;
+  };
   for (const part of text.split(/[\s,;]+/).filter((p) => p)) {
     const m = /^(-?\d+(?:\.\d+)?)=(-?\d+)$/.exec(part);
     if (!m) {
-      problems.push(['page.step_unread', {part}]);
+      problem('page.step_unread', {part});
       continue;
     }
     const notch = Number(m[2]);
     if (notch < INT32_MIN || notch > INT32_MAX) {
-      problems.push(['page.notch_beyond', {notch: m[2]}]);
+      problem('page.notch_beyond', {notch: m[2]});
       continue;
     }
     steps.push([Math.round(parseFloat(m[1]) * 1000), notch]);
   }
   steps.sort((a, b) => a[0] - b[0]);
+  if (more)
+    problems.push(
+        more === 1 ? ['page.more_problems.one', {}] : ['page.more_problems.other', {count: more}]);
   return {steps, problems};
 }
 
@@ -898,6 +913,16 @@ class Page {
     return length;
   }
 
+  // A notch box's steps, read again only when its text changes: a list
+  // pasted from elsewhere may be long, and every slider move draws anew.
+  steps(id) {
+    const text = $(id).value;
+    this.read = this.read || {};
+    if (!this.read[id] || this.read[id].text !== text)
+      this.read[id] = {text, steps: parseSteps(text)};
+    return this.read[id].steps;
+  }
+
   // The run, the words and the picture, all from the module's code.
   redraw() { this.guard(() => this.draw()); }
 
@@ -911,7 +936,7 @@ class Page {
     this.showSource(d);
     const length = this.length(), period = this.bridge.framePeriod;
     const count = Math.floor((length * 1000) / period) + 1;
-    const power = parseSteps($('power').value), brake = parseSteps($('brake').value);
+    const power = this.steps('power'), brake = this.steps('brake');
     const problems = (list) => this.joined(list.map(([name, values]) => this.say(name, values)));
     $('powerReads').textContent = problems(power.problems);
     $('brakeReads').textContent = problems(brake.problems);

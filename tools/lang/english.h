@@ -865,6 +865,9 @@ inline constexpr Entry kEnglish[] = {
      "notches: \"seconds=notch\" steps, each held until the next, such as 2=1 4.5=3"},
     {"page.step_unread", "cannot read \"{part}\": write seconds=notch, such as 2=1"},
     {"page.notch_beyond", "notch {notch} lies beyond 32 bits, which no handle gives"},
+    // After the first few problems of a long list, the rest counted.
+    {"page.more_problems.one", "1 more part is left out as well"},
+    {"page.more_problems.other", "{count} more parts are left out as well"},
     {"page.no_relay",
      "no relay is on: give a relay an InputIndex and an OutputIndex from 0 to 255 to shape its "
      "input here"},

@@ -831,6 +831,8 @@ inline constexpr Entry kJapanese[] = {
     {"page.step_unread", "「{part}」を読めません。2=1 のように「秒=ノッチ」の形で書いてください。"},
     {"page.notch_beyond",
      "ノッチ {notch} は 32 ビットを超えています。このような値を出すハンドルはありません。"},
+    {"page.more_problems.one", "ほかにも 1 個の組を読み飛ばしています。"},
+    {"page.more_problems.other", "ほかにも {count} 個の組を読み飛ばしています。"},
     {"page.no_relay",
      "オンのリレーがありません。リレーの InputIndex と OutputIndex に 0 から 255 のスロットを"
      "指定すると、ここでその入力の形を決められます。"},

@@ -753,6 +753,19 @@ const typed =
       },
       times: [5, 5.2],
     },
+    {
+      name: 'a pasted list of 4,000 unreadable notch steps: the first five said, the rest counted',
+      ja: [
+        ['#powerReads', '「x4」を読めません'], ['!#powerReads', '「x5」'],
+        ['#powerReads', 'ほかにも 3995 個の組を読み飛ばしています。']
+      ],
+      file: ['Cab.ini', cab],
+      act: (tab) => tab.fill('#power', Array.from({length: 4000}, (_, i) => `x${i}`).join(' ')),
+      shows: [
+        ['#powerReads', 'cannot read "x4"'], ['!#powerReads', '"x5"'],
+        ['#powerReads', '3995 more parts are left out as well']
+      ],
+    },
   ];
 
   // Per panel of the picture, by the slot it shows: the times (ms) of its
