@@ -128,6 +128,15 @@ const std::string& ForesightOf(Preview* p, const ChannelView& c) {
   return f.words;
 }
 
+// The first channel that is on and writes `slot`, if any: a relay reading
+// that slot follows it, and the page gives the slot no shape of its own.
+const ChannelView* WriterOf(const std::array<ChannelView, 4>& channels, int32_t slot) {
+  for (const ChannelView& c : channels) {
+    if (c.on && *c.output == slot) return &c;
+  }
+  return nullptr;
+}
+
 const char* Keep(Preview* p, std::string text) {
   p->text = std::move(text);
   return p->text.c_str();
@@ -293,8 +302,9 @@ EMSCRIPTEN_KEEPALIVE void mv_set(Preview* p, int row, int32_t value) {
 // Everything the page shows in words, as JSON: the settings table with the
 // values now and as the file held them, the channels as the frame runs them
 // (their names, in English and as the language spoken says them, their
-// slots, the legends of their lines in the picture, what they do in words,
-// and what `report` foresees of them), what the check found in the file
+// slots, for a relay the channel that writes its input slot if one does,
+// the legends of their lines in the picture, what they do in words, and
+// what `report` foresees of them), what the check found in the file
 // read, and what it finds in the file the values now would make; the words
 // in the language spoken.
 EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
@@ -309,13 +319,16 @@ EMSCRIPTEN_KEEPALIVE const char* mv_describe(Preview* p) {
   }
   json += "],\"channels\":[";
   bool first = true;
-  for (const ChannelView& c : DescribeChannels(p->settings)) {
+  const std::array<ChannelView, 4> channels = DescribeChannels(p->settings);
+  for (const ChannelView& c : channels) {
     const picture::Legends legends = picture::LegendsOf(p->settings, c);
+    const ChannelView* writer = c.input != nullptr ? WriterOf(channels, *c.input) : nullptr;
     json += (first ? "" : ",") + std::string("{\"name\":") + Quoted(c.name) +
             ",\"label\":" + Quoted(explain::ChannelName(c)) +
             ",\"relay\":" + (c.input != nullptr ? "true" : "false") +
             ",\"on\":" + (c.on ? "true" : "false") +
             ",\"inputSlot\":" + (c.input != nullptr ? std::to_string(*c.input) : "null") +
+            ",\"writer\":" + (writer != nullptr ? std::to_string(writer->index) : "null") +
             ",\"outputSlot\":" + std::to_string(*c.output) +
             ",\"source\":" + Quoted(legends.source) + ",\"shown\":" + Quoted(legends.shown) +
             ",\"rows\":[";
@@ -366,9 +379,11 @@ EMSCRIPTEN_KEEPALIVE const char* mv_file(Preview* p, int* size) {
 // the handles latched, Initialize, then a frame at each time with the
 // handles at their notches and each relay's input slot holding what another
 // cab component put there before the frame (the first relay's first, so the
-// second's wins a slot they share), as the stand's "panel S = V" does. The
-// frames run under a watch (tools/explain/release_watch.h), which marks
-// where a slot steps back.
+// second's wins a slot they share), as the stand's "panel S = V" does;
+// unless a channel that is on writes that slot (WriterOf): then it holds
+// what the module left there, as in a cab where nothing else writes it, and
+// the values given for it are not used. The frames run under a watch
+// (tools/explain/release_watch.h), which marks where a slot steps back.
 EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, const int32_t* power,
                                  const int32_t* brake, const int32_t* input1,
                                  const int32_t* input2) {
@@ -383,7 +398,9 @@ EMSCRIPTEN_KEEPALIVE void mv_run(Preview* p, int frames, const int32_t* times, c
                                                                   {&channels[3], input2}};
   std::vector<std::pair<int32_t, const int32_t*>> inputs;  // slot, values
   for (const auto& [channel, values] : relays) {
-    if (channel->on) inputs.emplace_back(*channel->input, values);
+    if (channel->on && WriterOf(channels, *channel->input) == nullptr) {
+      inputs.emplace_back(*channel->input, values);
+    }
   }
   picture::Panel panel{};
   HandleLatch& latch = watch.Latch();

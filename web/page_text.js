@@ -80,6 +80,8 @@ const PAGE_MESSAGES = {
   'page.input_slot': ['slot'],
   'page.input.one': ['input', 'channel'],
   'page.input.shared': ['input', 'first', 'second'],
+  'page.input.written': ['input', 'channel', 'writer'],
+  'page.input.written_shared': ['input', 'first', 'second', 'writer'],
   'page.shape': [],
   'page.shape.ramp': [],
   'page.shape.steps': [],

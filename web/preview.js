@@ -470,9 +470,11 @@ class Page {
   }
 
   // One shape control per input slot the relays read: two relays on one
-  // slot share one source, as they do on the cab's panel. Built again only
-  // when the slots or the relays reading them change, so what the author
-  // typed stays; said again by sayInputs.
+  // slot share one source, as they do on the cab's panel. A slot that a
+  // channel of the module writes has no shape: the relays reading it follow
+  // that channel. Built again only when the slots, the relays reading them
+  // or their writers change, so what the author typed stays; said again by
+  // sayInputs.
   buildInputs(channels) {
     const slots = [];
     channels.forEach((c, index) => {
@@ -481,7 +483,7 @@ class Page {
       if (entry)
         entry.readers.push(index);
       else
-        slots.push({slot: c.inputSlot, readers: [index]});
+        slots.push({slot: c.inputSlot, readers: [index], writer: c.writer});
     });
     const key = JSON.stringify(slots);
     if (key === this.inputsKey) return;
@@ -490,11 +492,15 @@ class Page {
     const box = $('inputs');
     box.textContent = '';
     if (!slots.length) box.innerHTML = '<div class="help" data-text="page.no_relay"></div>';
-    slots.forEach(({slot}, k) => {
+    slots.forEach(({slot, writer}, k) => {
+      const div = document.createElement('div');
+      div.dataset.slot = slot;
+      box.appendChild(div);
+      div.innerHTML = `<div style="margin-top:6px" id="input${k}"></div>`;
+      if (writer !== null) return;
       if (!this.shapes.has(slot))
         this.shapes.set(slot, defaultShape(this.shapes.size % 2, this.length()));
       const s = this.shapes.get(slot);
-      const div = document.createElement('div');
       const row = (id, label, step, unit = false) =>
           `<div class="row"><label for="${id}${k}" data-text="${label}"></label>` +
           `<input type="text" id="${id}${k}" inputmode="decimal" data-step="${step}">` +
@@ -503,15 +509,13 @@ class Page {
       const mode = `<select id="mode${k}">` +
           '<option value="ramp" data-text="page.shape.ramp"></option>' +
           '<option value="steps" data-text="page.shape.steps"></option></select>';
-      div.innerHTML = `<div style="margin-top:6px" id="input${k}"></div>` +
+      div.innerHTML +=
           `<div class="row"><label for="mode${k}" data-text="page.shape"></label>${mode}` +
           `<label for="count${k}" style="flex-basis:auto" data-text="page.step_count"></label>` +
           `<input type="text" inputmode="numeric" id="count${k}" style="width:50px" ` +
           `data-step="1"><span class="reads" id="count${k}s"></span></div>` +
           row('vfrom', 'page.value_from', 1) + row('vto', 'page.value_to', 1) +
           row('tstart', 'page.time_from', 0.1, true) + row('tend', 'page.time_to', 0.1, true);
-      div.dataset.slot = slot;
-      box.appendChild(div);
       $(`mode${k}`).value = s.mode;
       $(`count${k}`).value = s.count;
       $(`count${k}`).disabled = s.mode === 'ramp';
@@ -521,15 +525,24 @@ class Page {
       $(`tend${k}`).value = s.end / 1000;
     });
     this.fillWords(box);
-    this.inputSlots = slots.map((s) => s.slot);
+    // The slots shaped here, each with the number of its controls.
+    this.shaped = slots.map((s, k) => [s.slot, k]).filter(([, k]) => slots[k].writer === null);
   }
 
-  // Above each input's shape: its slot, and the relays that read it, by
-  // their names in the language spoken.
+  // Above each input's shape: its slot, the relays that read it, and the
+  // channel that writes it if one does, by their names in the language
+  // spoken.
   sayInputs(channels) {
-    (this.inputGroups || []).forEach(({slot, readers}, k) => {
+    (this.inputGroups || []).forEach(({slot, readers, writer}, k) => {
       const input = `<b>${escape(this.say('page.input_slot', {slot}))}</b>`;
       const [first, second] = readers.map((r) => channels[r].label);
+      if (writer !== null) {
+        const by = channels[writer].label;
+        $(`input${k}`).innerHTML = second ?
+            this.sayHtml('page.input.written_shared', {first, second, writer: by}, {input}) :
+            this.sayHtml('page.input.written', {channel: first, writer: by}, {input});
+        return;
+      }
       $(`input${k}`).innerHTML = second ?
           this.sayHtml('page.input.shared', {first, second}, {input}) :
           this.sayHtml('page.input.one', {channel: first}, {input});
@@ -539,7 +552,7 @@ class Page {
   // The shapes from their controls: values as the module reads panel
   // values, 32-bit; times in seconds.
   readInputs() {
-    (this.inputSlots || []).forEach((slot, k) => {
+    (this.shaped || []).forEach(([slot, k]) => {
       const s = this.shapes.get(slot);
       s.mode = $(`mode${k}`).value;
       $(`count${k}`).disabled = s.mode === 'ramp';
@@ -940,7 +953,7 @@ class Page {
     const problems = (list) => this.joined(list.map(([name, values]) => this.say(name, values)));
     $('powerReads').textContent = problems(power.problems);
     $('brakeReads').textContent = problems(brake.problems);
-    const source = (c) => (c.on ? this.shapes.get(c.inputSlot) : null);
+    const source = (c) => (c.on && c.writer === null ? this.shapes.get(c.inputSlot) : null);
     const [input1, input2] = d.channels.filter((c) => c.relay).map(source);
     const frames = {};
     for (const column of ['times', 'power', 'brake', 'input1', 'input2'])

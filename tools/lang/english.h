@@ -875,6 +875,12 @@ inline constexpr Entry kEnglish[] = {
     {"page.input_slot", "input slot {slot}"},
     {"page.input.one", "{input}, read by the {channel}"},
     {"page.input.shared", "{input}, read by the {first} and the {second}: one source for both"},
+    // A relay's input slot that a channel of the module writes: no shape.
+    {"page.input.written",
+     "{input}, read by the {channel}: the {writer} writes it, so the relay follows that channel"},
+    {"page.input.written_shared",
+     "{input}, read by the {first} and the {second}: the {writer} writes it, so both follow that "
+     "channel"},
     {"page.shape", "shape"},
     {"page.shape.ramp", "ramp"},
     {"page.shape.steps", "steps"},

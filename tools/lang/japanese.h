@@ -839,6 +839,11 @@ inline constexpr Entry kJapanese[] = {
     {"page.input_slot", "入力スロット {slot}"},
     {"page.input.one", "{input}（{channel}が読みます）"},
     {"page.input.shared", "{input}（{first}と{second}が読みます。両方に共通の入力です）"},
+    {"page.input.written",
+     "{input}（{channel}が読みます。{writer}が書き込むスロットなので、リレーはその値に従います）"},
+    {"page.input.written_shared",
+     "{input}（{first}と{second}が読みます。{writer}が書き込むスロットなので、両方ともその値に従い"
+     "ます）"},
     {"page.shape", "変化の形"},
     {"page.shape.ramp", "直線"},
     {"page.shape.steps", "階段"},

@@ -531,6 +531,29 @@ const typed =
       ]
     },
     {
+      name: 'a relay reading the power notch\'s slot follows it, with no shape of its own',
+      ja: [
+        [
+          '#inputs',
+          '入力スロット 51（第 1 リレーが読みます。力行ノッチが書き込むスロットなので、' +
+              'リレーはその値に従います）'
+        ],
+        ['!#inputs', '始めの値']
+      ],
+      file: [
+        'follows.ini',
+        '[NotchValue]\r\nPowerIndex=51\r\n[FirstPanelValue]\r\n' +
+            'InputIndex=51\r\nOutputIndex=40\r\n'
+      ],
+      shows: [
+        ['#inputs', 'input slot 51, read by the first relay: the power notch writes it'],
+        ['!#inputs', 'value from'], ['#words', 'slot 51 -> slot 40'],
+        // The relay's input is drawn as the notch it follows, never as a
+        // ramp to 100 that it does not read.
+        ['!#picture', '100']
+      ],
+    },
+    {
       name: 'values with notes after them, changed',
       ja: [
         [
