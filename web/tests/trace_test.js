@@ -149,13 +149,15 @@ require(path.resolve(wasmScript))().then((m) => {
   for (let seed = 1; seed <= 12; ++seed) {
     const c = randomCase(seed, period);
     // Each relay's input slot is what the page drives: the stand writes the
-    // page's values into the slots the read settings name, before each frame.
+    // page's values into the slots the read settings name, before each
+    // frame; but for a slot that a channel writes, which the page leaves to
+    // that channel.
     const d = describe(m, c.ini);
     let scenario = c.scenario;
     const lines = c.frames.times.map(() => []);
     [2, 3].forEach((relay, k) => {
       const ch = d.channels[relay];
-      if (!ch.on) return;
+      if (!ch.on || ch.writer !== null) return;
       const slot = ch.inputSlot, values = k === 0 ? c.frames.input1 : c.frames.input2;
       c.frames.times.forEach((t, i) => lines[i].push(`at ${t} panel ${slot} = ${values[i]}\n`));
     });
