@@ -207,6 +207,37 @@ TEST(Picture, LongTextsWrapInsideANarrowPicture) {
   EXPECT_EQ(heading, "Cab.ini" + longWord);
 }
 
+// A number and its unit stay on one line, at every width: "100 ms", never
+// "100" at a line's end and "ms" at the next one's start; in Japanese too.
+TEST(Picture, ANumberKeepsItsUnitOnItsLine) {
+  Frames run(0, 2000, {0, 1}, true);
+  for (const std::string title :
+       {"Power notch: power handle, slot 51: 0.4-0.5 s late, updates every 100 ms",
+        "\u30d6\u30ec\u30fc\u30ad\u30ce\u30c3\u30c1: slot 52: 0.75-0.9 s \u9045\u308c\u3066"
+        "\u8868\u793a\u3001150 ms \u3054\u3068\u306b\u66f4\u65b0"}) {
+    run.series.title = title;
+    for (double width = 280; width <= 700; width += 3) {
+      picture::Window window;
+      window.width = width;
+      const std::string svg = picture::Svg("h", run.times, {run.series}, {}, window);
+      std::vector<std::string> lines;
+      const std::regex line(
+          "<text x=\"[0-9.]+\" y=\"[0-9.]+\" font-weight=\"bold\">([^<]*)</text>");
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line);
+           it != std::sregex_iterator(); ++it) {
+        lines.push_back((*it)[1]);
+      }
+      std::string joined;
+      for (const std::string& l : lines) {
+        EXPECT_FALSE(l.starts_with("ms") || l.starts_with("s ") || l == "s")
+            << "at " << width << " px a line starts with a unit: " << l;
+        joined += (joined.empty() ? "" : " ") + l;
+      }
+      EXPECT_EQ(joined, title) << "at " << width << " px";
+    }
+  }
+}
+
 // Japanese runs its words together and draws a character about twice as
 // wide as a Latin letter: a long title of it is cut into lines that fit,
 // counted so, and loses no character.

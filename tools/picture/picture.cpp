@@ -157,15 +157,32 @@ size_t Columns(std::string_view text) {
   return columns;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `word` is a unit of time ("ms", "s"), with what closes a clause
+// after it ("ms,", "s)").
+bool IsUnit(std::string_view word) {
+  const size_t letters = word.starts_with("ms") ? 2 : word.starts_with('s') ? 1 : 0;
+  if (letters == 0) return false;
+  const char after = word.size() > letters ? word[letters] : ' ';
+  return !IsDigit(after) && !(after >= 'a' && after <= 'z') && !(after >= 'A' && after <= 'Z');
+}
+
 // Readable text in lines of at most `room` pixels, broken at blanks, and
 // inside a word only where the word alone is longer than a line (Japanese
-// runs its words together, and breaks between any two characters).
+// runs its words together, and breaks between any two characters). A
+// number keeps its unit on its line: "100 ms", never "100" and "ms".
 std::vector<std::string> Wrap(std::string_view text, double room, double charWidth) {
   const size_t most = std::max<size_t>(8, static_cast<size_t>(room / charWidth));
   std::vector<std::string> lines(1);
   size_t used = 0;  // columns of the last line
   while (!text.empty()) {
-    const size_t blank = std::min(text.find(' '), text.size());
+    size_t blank = std::min(text.find(' '), text.size());
+    if (blank > 0 && blank < text.size() && IsDigit(text[blank - 1])) {
+      const std::string_view rest = text.substr(blank + 1);
+      const size_t next = std::min(rest.find(' '), rest.size());
+      if (IsUnit(rest.substr(0, next))) blank += 1 + next;
+    }
     std::string_view word = text.substr(0, blank);
     text.remove_prefix(std::min(blank + 1, text.size()));
     if (word.empty()) continue;
