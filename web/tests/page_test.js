@@ -5,12 +5,12 @@
 // boxes and the saved bytes must agree, with no script error. Then a table
 // of cases, each run on a phone (390x844) and a desktop (1440x900): a file
 // dropped and what the author does, against the words the page shows, where
-// it shows them, the step-backs marked in the picture, and the bytes Save
-// writes. The same page in a Japanese browser: Japanese from its first word,
-// the findings too, nothing left in English but what is never translated;
-// its language switch saying everything again at once and keeping the
-// author's file and values; and the table again on a phone, in Japanese.
-// Where no browser can start, it says so and exits 77 (skipped).
+// it shows them, the window drawn, the step-backs marked in the picture,
+// nothing wider than the screen, and the bytes Save writes. The same page in a Japanese browser:
+// Japanese from its first word, the findings too, nothing left in English but what is never
+// translated; its language switch saying everything again at once and keeping the author's file and
+// values; and the table again on a phone, in Japanese. Where no browser can start, it says so and
+// exits 77 (skipped).
 //   node page_test.js PREVIEW.html MAROVANE_SETTINGS [SCREENSHOT.png]
 'use strict';
 const fs = require('fs');
