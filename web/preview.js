@@ -650,6 +650,13 @@ class Page {
     $('notice').addEventListener('click', (e) => {
       if (e.target.id === 'dismiss') this.notice();
     });
+    // The chooser is emptied as it opens, so that the file shown, chosen
+    // again after an edit, is read again: a browser reports no change for
+    // the file it holds. Closed without a choice, it names the file shown.
+    $('file').addEventListener('click', (e) => {
+      e.target.value = '';
+    });
+    $('file').addEventListener('cancel', () => this.showChosen());
     $('file').addEventListener('change', (e) => {
       if (e.target.files[0])
         this.load(e.target.files[0]);

@@ -126,6 +126,22 @@ const typed =
     await new Promise(
         (done) => setTimeout(done, 2 * Math.max(0, ...files.map((f) => f.slow || 0))));
   }, files);
+  // A file chosen in the file chooser, as an author does: its PowerIndex
+  // first 11, then, edited in the author's editor, 22, and chosen again.
+  let edits = 0;
+  const chooseEdited = async (on) => {
+    const folder = path.join(work, `edited${++edits}`), file = path.join(folder, 'mine.ini');
+    fs.mkdirSync(folder);
+    const choose = async (index) => {
+      fs.writeFileSync(file, `[NotchValue]\r\nPowerIndex=${index}\r\n`);
+      const [chooser] = await Promise.all([on.waitForEvent('filechooser'), on.click('#file')]);
+      await chooser.setFiles(file);
+      await on.waitForFunction(
+          (index) => document.getElementById('row0').value === index, String(index));
+    };
+    await choose(11);
+    await choose(22);
+  };
   // A file of this size on disk, for the file chooser, made here once: one
   // line the module ignores. (Made again while a page reads it, it would
   // read as changed since it was chosen.)
@@ -713,6 +729,13 @@ const typed =
         ['#source', 'Showing second.ini'], ['#row0', '22'], ['#picture svg text', 'second.ini'],
         ['#file', 'second.ini'], ['!#file', 'first']
       ],
+    },
+    {
+      name: 'the file shown, edited and chosen again, is read again',
+      ja: [['#source', 'mine.ini を表示しています'], ['#row0', '22'], ['#words', 'スロット 22']],
+      file: ['author.ini', cab],
+      act: chooseEdited,
+      shows: [['#source', 'Showing mine.ini'], ['#row0', '22'], ['#words', 'slot 22']],
     },
     {
       name: 'a file gone since it was chosen is said at the top, the file shown kept',
